@@ -1,0 +1,567 @@
+#include "platform/Controls.h"
+
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "platform/Picture.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------------------------
+// TextStyled
+
+void TextStyled::setTextFont(const QString& font)
+{
+    m_font = font;
+    applyTextStyle();
+}
+
+void TextStyled::setTextSize(double size)
+{
+    m_size = size;
+    applyTextStyle();
+}
+
+void TextStyled::setBold(bool on)
+{
+    m_bold = on;
+    applyTextStyle();
+}
+
+void TextStyled::setItalic(bool on)
+{
+    m_italic = on;
+    applyTextStyle();
+}
+
+void TextStyled::setUnderline(bool on)
+{
+    m_underline = on;
+    applyTextStyle();
+}
+
+void TextStyled::setTextColor(Color color)
+{
+    m_color = color;
+    applyTextStyle();
+}
+
+void TextStyled::setTextStyle(const QString& font, double size, bool bold, bool italic, bool underline)
+{
+    m_font = font;
+    m_size = size;
+    m_bold = bold;
+    m_italic = italic;
+    m_underline = underline;
+    applyTextStyle();
+}
+
+// ---------------------------------------------------------------------------------------------
+// PushButton
+
+PushButton::PushButton(Window* window, const QString& name, Bounds bounds, Locks locks, const QString& caption)
+    : Control(window, name, nullptr, bounds, locks)
+    , m_button(new QPushButton)
+{
+    m_button->setText(caption);
+    m_button->setAutoDefault(false);
+    setWidget(m_button);
+    applyTextStyle();
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        if (onAction)
+            guarded(onAction);
+    });
+}
+
+QString PushButton::Caption() const
+{
+    return m_button->text();
+}
+
+void PushButton::setCaption(const QString& caption)
+{
+    m_button->setText(caption);
+}
+
+void PushButton::setDefault(bool on)
+{
+    m_default = on;
+    m_button->setDefault(on);
+}
+
+void PushButton::Push()
+{
+    if (!Enabled())
+        return;
+    m_button->click();
+}
+
+void PushButton::applyTextStyle()
+{
+    m_button->setFont(makeFont(m_font, m_size, m_bold, m_italic, m_underline));
+}
+
+// ---------------------------------------------------------------------------------------------
+// StaticText
+
+StaticText::StaticText(Window* window, const QString& name, Bounds bounds, Locks locks, const QString& text)
+    : Control(window, name, nullptr, bounds, locks)
+    , m_label(new QLabel)
+{
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setWidget(m_label);
+    setText(text);
+    applyTextStyle();
+}
+
+void StaticText::setText(const QString& text)
+{
+    m_text = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!m_label->wordWrap()) {
+        // A one-line label shows its first line; a trailing line end shows nothing.
+        while (shown.endsWith(QLatin1Char('\n')))
+            shown.chop(1);
+    }
+    m_label->setText(shown);
+}
+
+void StaticText::setMultiline(bool on)
+{
+    m_label->setWordWrap(on);
+    setText(m_text);
+}
+
+void StaticText::setAlignment(int alignment)
+{
+    Qt::Alignment h = Qt::AlignLeft;
+    if (alignment == AlignCenter)
+        h = Qt::AlignHCenter;
+    else if (alignment == AlignRight)
+        h = Qt::AlignRight;
+    m_label->setAlignment(h | Qt::AlignTop);
+}
+
+void StaticText::setBackColor(std::optional<Color> color)
+{
+    m_label->setAutoFillBackground(color.has_value());
+    if (color) {
+        QPalette p = m_label->palette();
+        p.setColor(QPalette::Window, color->toQColor());
+        m_label->setPalette(p);
+    }
+}
+
+void StaticText::applyTextStyle()
+{
+    m_label->setFont(makeFont(m_font, m_size, m_bold, m_italic, m_underline));
+    QPalette p = m_label->palette();
+    p.setColor(QPalette::WindowText, m_color.toQColor());
+    m_label->setPalette(p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TextField
+
+TextField::TextField(Window* window, const QString& name, Bounds bounds, Locks locks, const QString& text)
+    : Control(window, name, nullptr, bounds, locks)
+    , m_edit(new QLineEdit)
+{
+    m_edit->setText(text);
+    setWidget(m_edit);
+    applyTextStyle();
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        if (onTextChange)
+            guarded(onTextChange);
+    });
+}
+
+QString TextField::Text() const
+{
+    return m_edit->text();
+}
+
+void TextField::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+void TextField::setReadOnly(bool on)
+{
+    m_edit->setReadOnly(on);
+}
+
+void TextField::setPassword(bool on)
+{
+    m_edit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setBackColor(Color color)
+{
+    m_back = color;
+    applyTextStyle();
+}
+
+void TextField::setAlignment(int alignment)
+{
+    Qt::Alignment h = Qt::AlignLeft;
+    if (alignment == 1)
+        h = Qt::AlignHCenter;
+    else if (alignment == 2)
+        h = Qt::AlignRight;
+    m_edit->setAlignment(h | Qt::AlignVCenter);
+}
+
+void TextField::setBorder(bool on)
+{
+    m_edit->setFrame(on);
+}
+
+void TextField::selectAll()
+{
+    m_edit->selectAll();
+}
+
+bool TextField::runEditAction(const QString& itemName)
+{
+    if (itemName == QLatin1String("EditCut"))
+        m_edit->cut();
+    else if (itemName == QLatin1String("EditCopy"))
+        m_edit->copy();
+    else if (itemName == QLatin1String("EditPaste"))
+        m_edit->paste();
+    else if (itemName == QLatin1String("EditSelectAll"))
+        m_edit->selectAll();
+    else if (itemName == QLatin1String("EditClear"))
+        m_edit->del();
+    else
+        return false;
+    return true;
+}
+
+void TextField::applyTextStyle()
+{
+    m_edit->setFont(makeFont(m_font, m_size, m_bold, m_italic, m_underline));
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Text, m_color.toQColor());
+    p.setColor(QPalette::Base, m_back.toQColor());
+    m_edit->setPalette(p);
+}
+
+bool TextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress && onKeyDown) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty()) {
+            bool consumed = false;
+            guarded([&] { consumed = onKeyDown(key->text()); });
+            return consumed;
+        }
+    }
+    return Control::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas
+
+namespace {
+
+class CanvasWidget : public QWidget {
+public:
+    explicit CanvasWidget(Canvas* canvas)
+        : m_canvas(canvas)
+    {
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_canvas->paintOn(painter);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        m_claimed = m_canvas->pressAt(p.x(), p.y());
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        if (e->buttons() & Qt::LeftButton) {
+            if (m_claimed && m_canvas->onMouseDrag)
+                guarded([&] { m_canvas->onMouseDrag(p.x(), p.y()); });
+        } else if (m_canvas->onMouseMove) {
+            guarded([&] { m_canvas->onMouseMove(p.x(), p.y()); });
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        if (m_claimed && m_canvas->onMouseUp)
+            guarded([&] { m_canvas->onMouseUp(p.x(), p.y()); });
+        m_claimed = false;
+    }
+    void enterEvent(QEnterEvent*) override
+    {
+        if (m_canvas->onMouseEnter)
+            guarded(m_canvas->onMouseEnter);
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (m_canvas->onMouseExit)
+            guarded(m_canvas->onMouseExit);
+    }
+
+private:
+    Canvas* m_canvas;
+    bool m_claimed = false;
+};
+
+}  // namespace
+
+Canvas::Canvas(Window* window, const QString& name, Bounds bounds, Locks locks)
+    : Control(window, name, nullptr, bounds, locks)
+{
+    setWidget(new CanvasWidget(this));
+}
+
+void Canvas::setBackdrop(PicturePtr picture)
+{
+    m_backdrop = std::move(picture);
+    if (widget())
+        widget()->update();
+}
+
+void Canvas::PaintStretchedBackdrop(Graphics& g)
+{
+    Window::PaintStretchedBackdrop(g, m_backdrop, Width(), Height());
+}
+
+void Canvas::paintOn(QPainter& painter)
+{
+    Graphics g(&painter, &m_state, Width(), Height());
+    if (m_backdrop)
+        g.DrawPicture(m_backdrop, 0, 0);
+    if (onPaint)
+        guarded([&] { onPaint(g); });
+}
+
+bool Canvas::pressAt(int x, int y)
+{
+    if (!onMouseDown)
+        return true;
+    bool claimed = false;
+    guarded([&] { claimed = onMouseDown(x, y); });
+    return claimed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Oval and Line
+
+namespace {
+
+class OvalWidget : public QWidget {
+public:
+    explicit OvalWidget(Oval* oval)
+        : m_oval(oval)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const int bw = m_oval->BorderWidth();
+        if (m_oval->hasFill()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_oval->FillColor().toQColor());
+            p.drawEllipse(QRectF(0, 0, width(), height()));
+        }
+        if (bw > 0) {
+            QPen pen(m_oval->BorderColor().toQColor());
+            pen.setWidth(bw);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            const int inset = bw / 2;
+            p.drawEllipse(QRect(inset, inset, width() - 1 - 2 * inset, height() - 1 - 2 * inset));
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (!m_oval->onMouseDown) {
+            e->ignore();  // falls through to whatever lies beneath
+            return;
+        }
+        const QPoint pos = e->position().toPoint();
+        bool claimed = false;
+        guarded([&] { claimed = m_oval->onMouseDown(pos.x(), pos.y()); });
+        m_claimed = claimed;
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (m_claimed && m_oval->onMouseUp) {
+            const QPoint pos = e->position().toPoint();
+            guarded([&] { m_oval->onMouseUp(pos.x(), pos.y()); });
+        }
+        m_claimed = false;
+    }
+    void enterEvent(QEnterEvent*) override
+    {
+        if (m_oval->onMouseEnter)
+            guarded(m_oval->onMouseEnter);
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (m_oval->onMouseExit)
+            guarded(m_oval->onMouseExit);
+    }
+
+private:
+    Oval* m_oval;
+    bool m_claimed = false;
+};
+
+class LineWidget : public QWidget {
+public:
+    explicit LineWidget(Line* line)
+        : m_line(line)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QPen pen(m_line->BorderColor().toQColor());
+        pen.setWidth(m_line->BorderWidth());
+        p.setPen(pen);
+        p.drawLine(0, 0, width() - 1, height() - 1);
+    }
+
+private:
+    Line* m_line;
+};
+
+}  // namespace
+
+Oval::Oval(Window* window, const QString& name, Bounds bounds, Locks locks)
+    : Control(window, name, nullptr, bounds, locks)
+{
+    setWidget(new OvalWidget(this));
+}
+
+void Oval::setFillColor(Color c)
+{
+    m_fill = c;
+    Refresh();
+}
+
+void Oval::setBorderColor(Color c)
+{
+    m_border = c;
+    Refresh();
+}
+
+void Oval::setBorderWidth(int w)
+{
+    m_borderWidth = w;
+    Refresh();
+}
+
+void Oval::setHasFill(bool on)
+{
+    m_hasFill = on;
+    Refresh();
+}
+
+Line::Line(Window* window, const QString& name, Bounds bounds, Locks locks)
+    : Control(window, name, nullptr, bounds, locks)
+{
+    setWidget(new LineWidget(this));
+}
+
+void Line::setBorderColor(Color c)
+{
+    m_color = c;
+    Refresh();
+}
+
+void Line::setBorderWidth(int w)
+{
+    m_width = w;
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timer
+
+Timer::Timer(Window* window, const QString& name, int periodMs, Mode mode)
+    : Control(window, name, nullptr, Bounds{}, Locks{})
+    , m_timer(new QTimer(this))
+    , m_period(periodMs)
+    , m_mode(mode)
+{
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_mode == Single)
+            m_mode = Off;
+        if (onAction)
+            guarded(onAction);
+    });
+    restart();
+}
+
+void Timer::setPeriod(int ms)
+{
+    m_period = ms;
+    restart();
+}
+
+void Timer::setMode(Mode mode)
+{
+    m_mode = mode;
+    restart();
+}
+
+bool Timer::isRunning() const
+{
+    return m_timer->isActive();
+}
+
+void Timer::fire()
+{
+    if (m_mode == Single)
+        m_mode = Off;
+    if (onAction)
+        guarded(onAction);
+}
+
+void Timer::restart()
+{
+    m_timer->stop();
+    if (m_mode == Off || window()->isClosed())
+        return;
+    m_timer->setSingleShot(m_mode == Single);
+    m_timer->start(std::max(1, m_period));
+}
+
+}  // namespace platform

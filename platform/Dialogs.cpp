@@ -1,0 +1,130 @@
+#include "platform/Dialogs.h"
+
+#include "platform/FileTypes.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+QString nameFilterFor(const QString& fileTypes)
+{
+    const FileFilter filter = FileTypeRegistry::instance().filter(fileTypes);
+    QStringList filters = filter.dialogNameFilters;
+    if (filter.anyFile || filters.isEmpty())
+        filters << QStringLiteral("All files (*)");
+    filters.removeDuplicates();
+    return filters.join(QStringLiteral(";;"));
+}
+
+class QtDialogService : public DialogService {
+public:
+    void messageBox(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);  // user text is never markup
+        box.exec();
+    }
+
+    void beep() override { QApplication::beep(); }
+
+    std::optional<QString> openFile(const QString& fileTypes) override
+    {
+        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                                          nameFilterFor(fileTypes));
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+
+    std::optional<QString> saveFile(const QString& fileTypes, const QString& defaultName) override
+    {
+        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), defaultName,
+                                                          nameFilterFor(fileTypes));
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+
+    bool selectColor(Color& color, const QString& prompt) override
+    {
+        const QColor chosen = QColorDialog::getColor(color.toQColor(), QApplication::activeWindow(), prompt);
+        if (!chosen.isValid())
+            return false;
+        color = Color::fromQColor(chosen);
+        return true;
+    }
+
+    void runModal(Window& window) override
+    {
+        QWidget* frame = window.frameWidget();
+        frame->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QObject::connect(&window, &Window::hidden, &loop, &QEventLoop::quit);
+        QObject::connect(&window, &Window::closed, &loop, &QEventLoop::quit);
+        window.Show();
+        if (window.isVisible())
+            loop.exec(QEventLoop::DialogExec);
+        if (!window.isClosed())
+            frame->setWindowModality(Qt::NonModal);
+    }
+};
+
+QtDialogService& qtService()
+{
+    static QtDialogService service;
+    return service;
+}
+
+DialogService* g_service = nullptr;
+
+}  // namespace
+
+DialogService& dialogs()
+{
+    return g_service ? *g_service : qtService();
+}
+
+void setDialogService(DialogService* service)
+{
+    g_service = service;
+}
+
+void MsgBox(const QString& text)
+{
+    dialogs().messageBox(text);
+}
+
+void Beep()
+{
+    dialogs().beep();
+}
+
+std::optional<FolderItem> GetOpenFolderItem(const QString& fileTypes)
+{
+    const auto path = dialogs().openFile(fileTypes);
+    if (!path)
+        return std::nullopt;
+    return FolderItem(*path);
+}
+
+std::optional<FolderItem> GetSaveFolderItem(const QString& fileTypes, const QString& defaultName)
+{
+    const auto path = dialogs().saveFile(fileTypes, defaultName);
+    if (!path)
+        return std::nullopt;
+    return FolderItem(*path);
+}
+
+bool SelectColor(Color& color, const QString& prompt)
+{
+    return dialogs().selectColor(color, prompt);
+}
+
+}  // namespace platform

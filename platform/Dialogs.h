@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/FolderItem.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+class Window;
+
+// Every dialog the program raises goes through one service, so that tests can answer dialogs
+// without a modal loop. The program itself only ever uses the Qt implementation.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    virtual void messageBox(const QString& text) = 0;
+    virtual void beep() = 0;
+    // Open and save dialogs filtered by file-type names (see FileTypeRegistry::filter).
+    virtual std::optional<QString> openFile(const QString& fileTypes) = 0;
+    virtual std::optional<QString> saveFile(const QString& fileTypes, const QString& defaultName) = 0;
+    // Writes the chosen colour into `color` and returns true, or leaves it and returns false.
+    virtual bool selectColor(Color& color, const QString& prompt) = 0;
+    // Runs a window modally until it hides or closes.
+    virtual void runModal(Window& window) = 0;
+};
+
+// The service in use. Tests install their own; nothing else does.
+DialogService& dialogs();
+void setDialogService(DialogService* service);  // nullptr restores the Qt implementation
+
+// The helpers that window code calls.
+void MsgBox(const QString& text);
+void Beep();
+std::optional<FolderItem> GetOpenFolderItem(const QString& fileTypes);
+std::optional<FolderItem> GetSaveFolderItem(const QString& fileTypes, const QString& defaultName);
+bool SelectColor(Color& color, const QString& prompt);
+
+}  // namespace platform

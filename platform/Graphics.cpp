@@ -1,0 +1,260 @@
+#include "platform/Graphics.h"
+
+#include "platform/Fonts.h"
+#include "platform/Picture.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+Graphics::Graphics(QPainter* painter, GraphicsState* state, int width, int height)
+    : m_painter(painter)
+    , m_state(state)
+    , m_width(width)
+    , m_height(height)
+{
+}
+
+Graphics::Graphics(QImage* image, GraphicsState* state, std::function<void()> changed)
+    : m_image(image)
+    , m_state(state)
+    , m_changed(std::move(changed))
+{
+}
+
+int Graphics::Width() const
+{
+    return m_image ? m_image->width() : m_width;
+}
+
+int Graphics::Height() const
+{
+    return m_image ? m_image->height() : m_height;
+}
+
+QFont Graphics::currentFont() const
+{
+    const double size = m_state->TextSize > 0 ? m_state->TextSize : kDefaultTextSize;
+    return makeFont(m_state->TextFont, size, m_state->Bold, m_state->Italic, m_state->Underline);
+}
+
+void Graphics::paint(const std::function<void(QPainter&)>& body)
+{
+    auto prepare = [&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        body(p);
+        p.restore();
+    };
+    if (m_painter) {
+        prepare(*m_painter);
+        return;
+    }
+    if (!m_image || m_image->isNull())
+        return;
+    {
+        QPainter p(m_image);
+        prepare(p);
+    }
+    if (m_changed)
+        m_changed();
+}
+
+namespace {
+QPen penFor(const GraphicsState& s)
+{
+    QPen pen(s.ForeColor.toQColor());
+    pen.setWidth(std::max(1, std::max(s.PenWidth, s.PenHeight)));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+}  // namespace
+
+void Graphics::DrawLine(int x1, int y1, int x2, int y2)
+{
+    paint([&](QPainter& p) {
+        if (m_state->PenWidth <= 1 && m_state->PenHeight <= 1) {
+            p.setPen(penFor(*m_state));
+            p.drawLine(x1, y1, x2, y2);
+            return;
+        }
+        // A pen wider than a pixel is a rectangle whose top-left corner follows the line.
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_state->ForeColor.toQColor());
+        const int w = std::max(1, m_state->PenWidth);
+        const int h = std::max(1, m_state->PenHeight);
+        QPolygon hull;
+        hull << QPoint(x1, y1) << QPoint(x1 + w, y1) << QPoint(x2 + w, y2) << QPoint(x2 + w, y2 + h)
+             << QPoint(x2, y2 + h) << QPoint(x1, y1 + h);
+        p.drawRect(x1, y1, w, h);
+        p.drawRect(x2, y2, w, h);
+        p.drawPolygon(hull);
+    });
+}
+
+void Graphics::DrawRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    paint([&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_state->ForeColor.toQColor());
+        const int w = std::max(1, m_state->PenWidth);
+        const int h = std::max(1, m_state->PenHeight);
+        p.drawRect(x, y, width, std::min(h, height));
+        p.drawRect(x, y + height - std::min(h, height), width, std::min(h, height));
+        p.drawRect(x, y, std::min(w, width), height);
+        p.drawRect(x + width - std::min(w, width), y, std::min(w, width), height);
+    });
+}
+
+void Graphics::FillRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    paint([&](QPainter& p) { p.fillRect(x, y, width, height, m_state->ForeColor.toQColor()); });
+}
+
+void Graphics::ClearRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    paint([&](QPainter& p) {
+        if (m_image) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(x, y, width, height, Qt::transparent);
+        } else {
+            p.fillRect(x, y, width, height, Qt::white);
+        }
+    });
+}
+
+void Graphics::DrawOval(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    paint([&](QPainter& p) {
+        QPen pen = penFor(*m_state);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const int inset = std::max(1, m_state->PenWidth) - 1;
+        p.drawEllipse(QRect(x + inset / 2, y + inset / 2, width - 1 - inset, height - 1 - inset));
+    });
+}
+
+void Graphics::FillOval(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    paint([&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_state->ForeColor.toQColor());
+        p.drawEllipse(QRectF(x, y, width, height));
+    });
+}
+
+void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool condense)
+{
+    paint([&](QPainter& p) {
+        p.setPen(m_state->ForeColor.toQColor());
+        p.setFont(currentFont());
+        if (wrapWidth <= 0) {
+            p.drawText(QPoint(x, y), text);
+            return;
+        }
+        QTextLayout layout(text, p.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QFontMetrics metrics(p.font());
+        double lineY = y - metrics.ascent();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(wrapWidth);
+            line.setPosition(QPointF(0, lineY - (y - metrics.ascent())));
+            lineY += line.height();
+        }
+        layout.endLayout();
+        layout.draw(&p, QPointF(x, y - metrics.ascent()));
+        (void)condense;
+    });
+}
+
+int Graphics::StringWidth(const QString& text) const
+{
+    return QFontMetrics(currentFont()).horizontalAdvance(text);
+}
+
+int Graphics::TextHeight() const
+{
+    return QFontMetrics(currentFont()).height();
+}
+
+int Graphics::TextAscent() const
+{
+    return QFontMetrics(currentFont()).ascent();
+}
+
+void Graphics::DrawPicture(const Picture* picture, int x, int y)
+{
+    if (!picture)
+        return;
+    paint([&](QPainter& p) { p.drawImage(QPoint(x, y), picture->image()); });
+}
+
+void Graphics::DrawPicture(const Picture* picture, int x, int y, int width, int height, int sourceX, int sourceY,
+                           int sourceWidth, int sourceHeight)
+{
+    if (!picture || width <= 0 || height <= 0)
+        return;
+    const int sw = sourceWidth < 0 ? picture->Width() - sourceX : sourceWidth;
+    const int sh = sourceHeight < 0 ? picture->Height() - sourceY : sourceHeight;
+    if (sw <= 0 || sh <= 0)
+        return;
+    paint([&](QPainter& p) {
+        p.drawImage(QRect(x, y, width, height), picture->image(), QRect(sourceX, sourceY, sw, sh));
+    });
+}
+
+void Graphics::DrawCautionIcon(int x, int y)
+{
+    paint([&](QPainter& p) {
+        const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        icon.paint(&p, QRect(x, y, 32, 32));
+    });
+}
+
+void Graphics::setPixel(int x, int y, Color c)
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    if (m_image && !m_painter) {
+        // Straight into the bits: loops that set many pixels must not start a painter for each.
+        m_image->setPixel(x, y, 0xff000000u | c.rgb);
+        if (m_changed)
+            m_changed();
+        return;
+    }
+    paint([&](QPainter& p) { p.fillRect(x, y, 1, 1, c.toQColor()); });
+}
+
+Color Graphics::pixel(int x, int y) const
+{
+    if (!m_image || x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
+        return Color{};
+    return Color{static_cast<std::uint32_t>(m_image->pixel(x, y) & 0xffffff)};
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// Uniform random number in [0, 1). One generator serves the whole program.
+double Rnd();
+void setRandomSeedForTesting(std::uint64_t seed);
+
+// The current date and time, as every window reads it.
+class DateTime {
+public:
+    explicit DateTime(QDateTime moment);
+    int Year() const { return m_moment.date().year(); }
+    int Month() const { return m_moment.date().month(); }
+    int Day() const { return m_moment.date().day(); }
+    int Hour() const { return m_moment.time().hour(); }
+    int Minute() const { return m_moment.time().minute(); }
+    int Second() const { return m_moment.time().second(); }
+    // The short forms of the user's regional settings.
+    QString ShortDate() const;
+    QString ShortTime() const;
+    const QDateTime& moment() const { return m_moment; }
+
+private:
+    QDateTime m_moment;
+};
+
+DateTime Now();
+// Test seam: a fixed moment that Now() gives until it is cleared with an invalid QDateTime.
+void setNowForTesting(const QDateTime& moment);
+
+}  // namespace platform

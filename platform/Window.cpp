@@ -1,0 +1,581 @@
+#include "platform/Window.h"
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Menu.h"
+#include "platform/Picture.h"
+#include "platform/WindowWidgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const char* const kWindowProperty = "platformWindow";
+
+Qt::WindowFlags flagsFor(const WindowLayout& layout)
+{
+    Qt::WindowFlags flags;
+    switch (layout.frame) {
+    case FrameKind::Document:
+        flags = Qt::Window;
+        break;
+    case FrameKind::MovableModal:
+        flags = Qt::Dialog;
+        break;
+    case FrameKind::Floating:
+        flags = Qt::Tool;
+        break;
+    case FrameKind::PlainBox:
+        return Qt::Dialog | Qt::FramelessWindowHint;
+    }
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (layout.closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    if (layout.minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (layout.maximizeBox)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// Draws a picture into the overlay layer of a window.
+class OverlayLayer : public QWidget {
+public:
+    explicit OverlayLayer(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    const QImage* image = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!image)
+            return;
+        QPainter p(this);
+        p.drawImage(0, 0, *image);
+    }
+};
+
+}  // namespace
+
+Window* windowOfWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kWindowProperty);
+        if (v.isValid())
+            return qobject_cast<Window*>(v.value<QObject*>());
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ClientArea
+
+ClientArea::ClientArea(Window* window, QWidget* parent)
+    : QWidget(parent)
+    , m_window(window)
+{
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void ClientArea::showOverlay(const QImage* image)
+{
+    if (!m_overlay) {
+        auto* layer = new OverlayLayer(this);
+        layer->setGeometry(rect());
+        layer->show();
+        m_overlay = layer;
+    }
+    static_cast<OverlayLayer*>(m_overlay)->image = image;
+    m_overlay->raise();
+    m_overlay->update();
+}
+
+void ClientArea::raiseOverlay()
+{
+    if (m_overlay)
+        m_overlay->raise();
+}
+
+void ClientArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (const auto back = m_window->BackColor())
+        painter.fillRect(rect(), back->toQColor());
+    else
+        painter.fillRect(rect(), palette().window());
+    Graphics g(&painter, &m_window->graphicsState(), m_window->Width(), m_window->Height());
+    if (const PicturePtr backdrop = m_window->Backdrop())
+        g.DrawPicture(backdrop, 0, 0);
+    guarded([&] { m_window->Event_Paint(g); });
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_overlay)
+        m_overlay->setGeometry(rect());
+    m_window->clientResized(width(), height());
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    guarded([&] { m_window->Event_MouseDown(p.x(), p.y()); });
+    event->accept();
+}
+
+void ClientArea::enterEvent(QEnterEvent*)
+{
+    guarded([&] { m_window->Event_MouseEnter(); });
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_window->pressDefaultButton())
+        return;
+    if (event->key() == Qt::Key_Escape && m_window->pressEscapeButton())
+        return;
+    const QString key = event->text();
+    bool consumed = false;
+    if (!key.isEmpty())
+        guarded([&] { consumed = m_window->Event_KeyDown(key); });
+    if (!consumed)
+        QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// WindowFrame
+
+WindowFrame::WindowFrame(Window* window, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags)
+    , m_window(window)
+{
+    setProperty(kWindowProperty, QVariant::fromValue<QObject*>(window));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void WindowFrame::closeEvent(QCloseEvent* event)
+{
+    // Closing is the platform's own business: ask the window, then close it ourselves.
+    event->ignore();
+    m_window->requestCloseByUser();
+}
+
+void WindowFrame::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_window->isClosed()) {
+        if (Application* app = Application::instance())
+            app->windowActivated(m_window);
+    }
+}
+
+void WindowFrame::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    m_window->frameMoved();
+}
+
+void WindowFrame::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit m_window->hidden();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+Window::Window(const WindowLayout& layout)
+    : m_layout(layout)
+{
+    m_frame = new WindowFrame(this, flagsFor(layout));
+    m_frame->setWindowTitle(layout.title);
+    auto* box = new QVBoxLayout(m_frame);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    Application* app = Application::instance();
+    if (layout.menuBarVisible && app && app->menuBar()) {
+        m_menuView = new MenuBarView(app->menuBar(), m_frame);
+        m_menuView->setFixedHeight(m_menuView->sizeHint().height());
+        box->addWidget(m_menuView);
+    }
+    m_client = new ClientArea(this, m_frame);
+    m_client->setProperty(kWindowProperty, QVariant::fromValue<QObject*>(this));
+    box->addWidget(m_client, 1);
+
+    m_width = std::clamp(layout.width, layout.minWidth, layout.maxWidth);
+    m_height = std::clamp(layout.height, layout.minHeight, layout.maxHeight);
+    if (layout.resizable) {
+        m_frame->setMinimumSize(layout.minWidth, layout.minHeight + menuBarHeight());
+        m_frame->setMaximumSize(std::min(layout.maxWidth, QWIDGETSIZE_MAX),
+                                std::min(layout.maxHeight + menuBarHeight(), QWIDGETSIZE_MAX));
+    } else {
+        m_frame->setFixedSize(m_width, m_height + menuBarHeight());
+    }
+    m_frame->resize(m_width, m_height + menuBarHeight());
+    m_client->resize(m_width, m_height);
+    const QRect g = m_frame->geometry();
+    m_left = g.x();
+    m_top = g.y() + menuBarHeight();
+
+    if (app)
+        app->windowCreated(this);
+}
+
+Window::~Window()
+{
+    if (m_frame) {
+        m_frame->hide();
+        delete m_frame;
+    }
+}
+
+int Window::menuBarHeight() const
+{
+    return m_menuView ? m_menuView->height() : 0;
+}
+
+int Window::Left() const
+{
+    return m_left;
+}
+
+int Window::Top() const
+{
+    return m_top;
+}
+
+void Window::setLeft(int v)
+{
+    m_left = v;
+    m_placed = true;
+    placeFrame();
+}
+
+void Window::setTop(int v)
+{
+    m_top = v;
+    m_placed = true;
+    placeFrame();
+}
+
+void Window::setWidth(int v)
+{
+    applySize(v, m_height, false);
+}
+
+void Window::setHeight(int v)
+{
+    applySize(m_width, v, false);
+}
+
+void Window::placeFrame()
+{
+    if (m_closed)
+        return;
+    m_frame->setGeometry(m_left, m_top - menuBarHeight(), m_width, m_height + menuBarHeight());
+}
+
+void Window::applySize(int width, int height, bool byUser)
+{
+    if (m_closed)
+        return;
+    width = std::clamp(width, m_layout.minWidth, m_layout.maxWidth);
+    height = std::clamp(height, m_layout.minHeight, m_layout.maxHeight);
+    const int dw = width - m_width;
+    const int dh = height - m_height;
+    if (dw == 0 && dh == 0)
+        return;
+    m_width = width;
+    m_height = height;
+    for (Control* c : m_controls)
+        c->applyLocks(dw, dh);
+    if (!byUser) {
+        if (!m_layout.resizable)
+            m_frame->setFixedSize(m_width, m_height + menuBarHeight());
+        if (m_placed)
+            placeFrame();
+        else
+            m_frame->resize(m_width, m_height + menuBarHeight());
+    }
+    if (byUser && m_layout.liveResize)
+        guarded([this] { Event_Resizing(); });
+    guarded([this] { Event_Resized(); });
+}
+
+void Window::clientResized(int width, int height)
+{
+    // A size that the user or the window system gave the client area (our own sizes arrive here
+    // too, and then change nothing).
+    if (width == m_width && height == m_height)
+        return;
+    if (m_closed || !m_frame->isVisible())
+        return;
+    applySize(width, height, true);
+}
+
+void Window::frameMoved()
+{
+    if (m_closed || !m_frame->isVisible())
+        return;
+    const QRect g = m_frame->geometry();
+    m_left = g.x();
+    m_top = g.y() + menuBarHeight();
+}
+
+QString Window::Title() const
+{
+    return m_layout.title;
+}
+
+void Window::setTitle(const QString& title)
+{
+    m_layout.title = title;
+    if (!m_closed)
+        m_frame->setWindowTitle(title);
+}
+
+void Window::setBackdrop(PicturePtr picture)
+{
+    m_backdrop = std::move(picture);
+    if (!m_closed)
+        m_client->update();
+}
+
+bool Window::isVisible() const
+{
+    return !m_closed && m_frame->isVisible();
+}
+
+void Window::Show()
+{
+    if (m_closed)
+        return;
+    if (!m_frame->isVisible()) {
+        if (!m_placed && m_layout.centred) {
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                m_left = area.x() + (area.width() - m_width) / 2;
+                m_top = area.y() + (area.height() - m_height) / 3;
+                m_placed = true;
+            }
+        }
+        if (m_placed)
+            placeFrame();
+        if (m_layout.frame == FrameKind::Floating)
+            m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_frame->show();
+    }
+    m_frame->raise();
+    if (m_layout.frame != FrameKind::Floating)
+        m_frame->activateWindow();
+    if (Application* app = Application::instance())
+        app->windowActivated(this);
+}
+
+void Window::Hide()
+{
+    if (m_closed)
+        return;
+    m_frame->hide();
+}
+
+void Window::ShowModal()
+{
+    if (m_closed)
+        return;
+    m_modalRunning = true;
+    dialogs().runModal(*this);
+    m_modalRunning = false;
+}
+
+void Window::Close()
+{
+    if (m_closed || m_closing)
+        return;
+    m_closing = true;
+    guarded([this] { Event_Close(); });
+    m_closed = true;
+    for (Control* c : m_controls) {
+        if (auto* timer = qobject_cast<Timer*>(c))
+            timer->setMode(Timer::Off);
+    }
+    emit closed();
+    if (Application* app = Application::instance())
+        app->windowClosed(this, false);
+    m_frame->hide();
+    m_frame->deleteLater();
+    m_frame = nullptr;
+    deleteLater();
+}
+
+void Window::requestCloseByUser()
+{
+    if (m_closed || m_closing)
+        return;
+    if (m_modalRunning) {
+        // A dialog's close box answers as its cancel button does.
+        if (!pressEscapeButton())
+            Hide();
+        return;
+    }
+    const bool keepOpen = guardedResult<bool>(false, [this] { return Event_CancelClose(false); });
+    if (keepOpen || m_closed)
+        return;
+    Close();
+    if (Application* app = Application::instance())
+        app->windowClosed(this, true);
+}
+
+void Window::Refresh(bool eraseBackground)
+{
+    if (m_closed)
+        return;
+    (void)eraseBackground;
+    if (m_overlay)
+        m_overlay->fill(Qt::transparent);
+    m_client->update();
+    for (Control* c : m_controls) {
+        if (c->widget())
+            c->widget()->update();
+    }
+}
+
+Graphics& Window::graphics()
+{
+    if (!m_overlay || m_overlay->size() != QSize(m_width, m_height)) {
+        auto image = std::make_unique<QImage>(std::max(1, m_width), std::max(1, m_height),
+                                              QImage::Format_ARGB32_Premultiplied);
+        image->fill(Qt::transparent);
+        if (m_overlay) {
+            QPainter p(image.get());
+            p.drawImage(0, 0, *m_overlay);
+        }
+        m_overlay = std::move(image);
+        m_overlayGraphics = std::make_unique<Graphics>(m_overlay.get(), &m_graphicsState, [this] {
+            if (!m_closed)
+                m_client->showOverlay(m_overlay.get());
+        });
+        if (!m_closed)
+            m_client->showOverlay(m_overlay.get());
+    }
+    return *m_overlayGraphics;
+}
+
+Control* Window::control(const QString& name) const
+{
+    for (Control* c : m_controls) {
+        if (c->Name() == name)
+            return c;
+    }
+    return nullptr;
+}
+
+void Window::throwNoControl(const QString& name)
+{
+    throw NilObjectException(QStringLiteral("no control named %1").arg(name));
+}
+
+void Window::registerControl(Control* control)
+{
+    m_controls.push_back(control);
+    if (m_client)
+        m_client->raiseOverlay();
+}
+
+void Window::addMenuHandler(const QString& itemName, std::function<bool()> handler)
+{
+    m_menuHandlers.insert(itemName, [handler = std::move(handler)](int) { return handler(); });
+}
+
+void Window::addMenuHandler(const QString& itemName, MenuHandler handler)
+{
+    m_menuHandlers.insert(itemName, std::move(handler));
+}
+
+bool Window::runMenuHandler(const QString& itemName, int index, bool& handled)
+{
+    const auto it = m_menuHandlers.constFind(itemName);
+    if (it == m_menuHandlers.constEnd()) {
+        handled = false;
+        return false;
+    }
+    handled = true;
+    const MenuHandler handler = *it;  // the handler may close this window
+    return handler(index);
+}
+
+bool Window::pressDefaultButton()
+{
+    for (Control* c : m_controls) {
+        auto* b = qobject_cast<PushButton*>(c);
+        if (b && b->Default() && b->Enabled() && b->Visible()) {
+            b->Push();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Window::pressEscapeButton()
+{
+    if (m_escapeButton && m_escapeButton->Enabled() && m_escapeButton->Visible()) {
+        m_escapeButton->Push();
+        return true;
+    }
+    for (Control* c : m_controls) {
+        auto* b = qobject_cast<PushButton*>(c);
+        if (b && b->Cancel() && b->Enabled() && b->Visible()) {
+            b->Push();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Window::openAndShow()
+{
+    for (size_t i = 0; i < m_controls.size() && !m_closed; ++i) {
+        Control* c = m_controls[i];
+        guarded([c] { c->raiseOpen(); });
+    }
+    if (!m_closed)
+        guarded([this] { Event_Open(); });
+    if (!m_closed && m_layout.visible)
+        Show();
+}
+
+QWidget* Window::widget() const
+{
+    return m_client;
+}
+
+QWidget* Window::frameWidget() const
+{
+    return m_frame;
+}
+
+void Window::PaintStretchedBackdrop(Graphics& g, const PicturePtr& backdrop, int width, int height)
+{
+    if (!backdrop)
+        return;
+    g.DrawPicture(backdrop, 0, 0, width, height, 0, 0, backdrop->Width(), backdrop->Height());
+}
+
+}  // namespace platform

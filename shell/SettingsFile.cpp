@@ -1,0 +1,9 @@
+#include "shell/SettingsFile.h"
+
+void SettingsFile::write()
+{
+}
+
+void SettingsFile::read()
+{
+}

@@ -1,0 +1,70 @@
+#include "tests/support/ScriptedDialogs.h"
+
+#include "platform/Window.h"
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    platform::setDialogService(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    platform::setDialogService(nullptr);
+}
+
+void ScriptedDialogs::messageBox(const QString& text)
+{
+    messages << text;
+}
+
+void ScriptedDialogs::beep()
+{
+    ++beeps;
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const QString& fileTypes)
+{
+    openFilters << fileTypes;
+    if (openAnswers.empty())
+        return std::nullopt;
+    auto answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const QString& fileTypes, const QString& defaultName)
+{
+    saveFilters << fileTypes;
+    saveDefaultNames << defaultName;
+    if (saveAnswers.empty())
+        return std::nullopt;
+    auto answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogs::selectColor(platform::Color& color, const QString& prompt)
+{
+    colorPrompts << prompt;
+    if (colorAnswers.empty() || !colorAnswers.front()) {
+        if (!colorAnswers.empty())
+            colorAnswers.pop_front();
+        return false;
+    }
+    color = *colorAnswers.front();
+    colorAnswers.pop_front();
+    return true;
+}
+
+void ScriptedDialogs::runModal(platform::Window& window)
+{
+    ++modalRuns;
+    window.Show();
+    if (modalAnswers.empty()) {
+        window.Hide();
+        return;
+    }
+    auto answer = modalAnswers.front();
+    modalAnswers.pop_front();
+    answer(window);
+}
