@@ -2,6 +2,10 @@
 
 #include "platform/Window.h"
 
+#include "platform/Errors.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,6 +41,47 @@ void Control::setWidget(QWidget* widget)
     widget->setObjectName(m_name);
     syncWidget();
     widget->setVisible(m_visible);
+    watchDropsOn(widget);
+}
+
+void Control::watchDropsOn(QWidget* widget)
+{
+    m_dropWidgets << widget;
+    widget->installEventFilter(this);
+    if (m_drops.acceptsSomething())
+        widget->setAcceptDrops(true);
+}
+
+void Control::AcceptPictureDrop()
+{
+    m_drops.acceptPictures();
+    for (QWidget* w : m_dropWidgets)
+        w->setAcceptDrops(true);
+}
+
+void Control::AcceptFileDrop(const QString& fileTypes)
+{
+    m_drops.acceptFiles(fileTypes);
+    for (QWidget* w : m_dropWidgets)
+        w->setAcceptDrops(true);
+}
+
+bool Control::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
+        && m_drops.acceptsSomething() && m_dropWidgets.contains(static_cast<QWidget*>(watched))) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        std::optional<DragItem> item = m_drops.itemFor(drop->mimeData());
+        if (!item)
+            return false;  // not ours: the widget's own handling, or whatever lies beneath
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (type == QEvent::Drop && onDropObject)
+            guarded([&] { onDropObject(*item, 0); });
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Control::setLeft(int v)

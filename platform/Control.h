@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/DragDrop.h"
 
 #include <QObject>
 #include <QPointer>
@@ -75,6 +76,12 @@ public:
 
     std::function<void()> onOpen;
 
+    // Drops: the control takes pictures and files of the named file types (";"-joined names);
+    // what it does not take falls through to what lies beneath it.
+    void AcceptPictureDrop();
+    void AcceptFileDrop(const QString& fileTypes);
+    std::function<void(DragItem& item, int action)> onDropObject;
+
     // Built-in actions a focused control offers for menu items of the Edit menu ("EditCut",
     // "EditCopy", "EditPaste", "EditClear", "EditSelectAll"); false when it has none.
     virtual bool runEditAction(const QString& itemName) { return false; }
@@ -89,6 +96,9 @@ public:
 
 protected:
     void setWidget(QWidget* widget);
+    // Drag and drop events arrive at this widget (a scroll area's viewport, say) as well.
+    void watchDropsOn(QWidget* widget);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Window* m_window;
@@ -101,6 +111,8 @@ private:
     Control* m_parent = nullptr;
     QList<Control*> m_children;
     QList<QPair<QString, std::function<void()>>> m_focusHandlers;
+    DropAcceptance m_drops;
+    QList<QWidget*> m_dropWidgets;
 };
 
 }  // namespace platform

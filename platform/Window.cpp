@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -156,6 +158,33 @@ void ClientArea::keyPressEvent(QKeyEvent* event)
         guarded([&] { consumed = m_window->Event_KeyDown(key); });
     if (!consumed)
         QWidget::keyPressEvent(event);
+}
+
+void ClientArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_window->dropItemFor(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ClientArea::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_window->dropItemFor(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ClientArea::dropEvent(QDropEvent* event)
+{
+    std::optional<DragItem> item = m_window->dropItemFor(event->mimeData());
+    if (!item) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    guarded([&] { m_window->Event_DropObject(*item, 0); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,6 +505,28 @@ Graphics& Window::graphics()
             m_client->showOverlay(m_overlay.get());
     }
     return *m_overlayGraphics;
+}
+
+void Window::AcceptPictureDrop()
+{
+    m_drops.acceptPictures();
+    m_client->setAcceptDrops(true);
+}
+
+void Window::AcceptFileDrop(const QString& fileTypes)
+{
+    m_drops.acceptFiles(fileTypes);
+    m_client->setAcceptDrops(true);
+}
+
+std::optional<DragItem> Window::dropItemFor(const QMimeData* data) const
+{
+    return m_drops.itemFor(data);
+}
+
+DragItem Window::NewDragItem(int left, int top, int width, int height)
+{
+    return DragItem::forDrag(m_client, QRect(left, top, width, height));
 }
 
 Control* Window::control(const QString& name) const

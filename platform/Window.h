@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Color.h"
 #include "platform/Control.h"
+#include "platform/DragDrop.h"
 #include "platform/Graphics.h"
 
 #include <QHash>
@@ -98,6 +99,13 @@ public:
     Graphics& graphics();
     GraphicsState& graphicsState() { return m_graphicsState; }
 
+    // Drops on the window itself (outside any control that takes them).
+    void AcceptPictureDrop();
+    void AcceptFileDrop(const QString& fileTypes);
+    virtual void Event_DropObject(DragItem& item, int action) {}
+    // A drag that starts in the window from the given rectangle (window pixels).
+    DragItem NewDragItem(int left, int top, int width, int height);
+
     // Controls by name (null when none); controlNamed raises the nil-object error instead.
     Control* control(const QString& name) const;
     template <class C>
@@ -147,6 +155,7 @@ public:
     void registerControl(Control* control);
     void clientResized(int width, int height);  // a size the user or the system gave the window
     void frameMoved();
+    std::optional<DragItem> dropItemFor(const class QMimeData* data) const;
     bool pressDefaultButton();
     bool pressEscapeButton();
 
@@ -190,6 +199,7 @@ private:
     std::vector<Control*> m_controls;
     QHash<QString, MenuHandler> m_menuHandlers;
     PushButton* m_escapeButton = nullptr;
+    DropAcceptance m_drops;
 };
 
 // The implicit instance of a window class: the first use creates the window (registered before any of

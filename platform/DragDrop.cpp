@@ -1,0 +1,97 @@
+#include "platform/DragDrop.h"
+
+#include "platform/Errors.h"
+#include "platform/FileTypes.h"
+#include "platform/Picture.h"
+
+#include <QDrag>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPixmap>
+#include <QUrl>
+
+namespace platform {
+
+FolderItem DragItem::FolderItem() const
+{
+    if (!FolderItemAvailable())
+        throw NilObjectException(QStringLiteral("the dragged item carries no file"));
+    return platform::FolderItem(m_files.at(m_current));
+}
+
+bool DragItem::NextItem()
+{
+    if (m_current + 1 >= m_files.size())
+        return false;
+    ++m_current;
+    return true;
+}
+
+DragItem DragItem::fromFiles(const QStringList& paths, PicturePtr picture)
+{
+    DragItem item;
+    item.m_files = paths;
+    item.m_picture = std::move(picture);
+    return item;
+}
+
+DragItem DragItem::forDrag(QWidget* source, QRect bounds)
+{
+    DragItem item;
+    item.m_source = source;
+    item.m_bounds = bounds;
+    return item;
+}
+
+void DragItem::Drag()
+{
+    if (!m_source)
+        return;
+    auto* data = new QMimeData;
+    if (m_picture)
+        data->setImageData(m_picture->image());
+    auto* drag = new QDrag(m_source);
+    drag->setMimeData(data);
+    if (m_picture)
+        drag->setPixmap(QPixmap::fromImage(m_picture->image().scaled(64, 64, Qt::KeepAspectRatio)));
+    drag->exec(Qt::CopyAction);
+}
+
+void DropAcceptance::acceptFiles(const QString& fileTypes)
+{
+    m_fileTypes << fileTypes;
+}
+
+std::optional<DragItem> DropAcceptance::itemFor(const QMimeData* data) const
+{
+    if (!data)
+        return std::nullopt;
+    QStringList files;
+    PicturePtr picture;
+    if (data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            const QString path = url.toLocalFile();
+            for (const QString& types : m_fileTypes) {
+                if (FileTypeRegistry::instance().filter(types).accepts(path)) {
+                    files << path;
+                    break;
+                }
+            }
+            // A dropped picture file offers its picture as a dragged picture would.
+            if (m_pictures && !picture && !QImageReader::imageFormat(path).isEmpty())
+                picture = Picture::open(path);
+        }
+    }
+    if (m_pictures && !picture && data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            picture = std::make_shared<Picture>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    if (files.isEmpty() && !picture)
+        return std::nullopt;
+    return DragItem::fromFiles(files, picture);
+}
+
+}  // namespace platform
