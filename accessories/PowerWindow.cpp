@@ -1,6 +1,6 @@
 #include "accessories/PowerWindow.h"
 
-#include "accessories/CardLayout.h"
+#include "accessories/CardCanvasLayout.h"
 #include "accessories/Clock1.h"
 #include "accessories/ExWindow.h"
 #include "accessories/catWindow.h"

@@ -1,4 +1,3 @@
-#include "accessories/CardLayout.h"
 #include "accessories/ExWindow.h"
 #include "accessories/PowerWindow.h"
 #include "editor/TextWindow.h"

@@ -1,4 +1,4 @@
-#include "accessories/CardLayout.h"
+#include "accessories/CardCanvasLayout.h"
 
 #include "platform/Text.h"
 
