@@ -550,6 +550,18 @@ void Window::registerControl(Control* control)
         m_client->raiseOverlay();
 }
 
+void Window::setTabOrder(std::initializer_list<Control*> controls)
+{
+    QWidget* previous = nullptr;
+    for (Control* c : controls) {
+        if (!c->widget())
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, c->widget());
+        previous = c->widget();
+    }
+}
+
 void Window::addMenuHandler(const QString& itemName, std::function<bool()> handler)
 {
     m_menuHandlers.insert(itemName, [handler = std::move(handler)](int) { return handler(); });

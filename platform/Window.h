@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,9 @@ public:
     // The push buttons that Return and Escape press. By default Escape presses the first enabled
     // button marked Cancel; a window with several may name the one.
     void setEscapeButton(PushButton* button) { m_escapeButton = button; }
+
+    // The order Tab moves the focus in, where it is not the order the controls were made in.
+    void setTabOrder(std::initializer_list<Control*> controls);
 
     QWidget* widget() const;       // the client area, where controls and drawing live
     QWidget* frameWidget() const;  // the top-level window

@@ -1,0 +1,133 @@
+#include "platform/HTMLViewer.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/WebView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QVBoxLayout>
+
+namespace platform {
+
+namespace {
+
+// Questions from pages go through the program's dialogs like any other.
+class DialogHost : public WebViewHost {
+public:
+    std::optional<QString> askDownloadPath(const QString& suggestedName) override
+    {
+        return guardedResult<std::optional<QString>>(std::nullopt, [&]() -> std::optional<QString> {
+            const std::optional<FolderItem> item = GetSaveFolderItem(QString(), suggestedName);
+            return item ? std::optional<QString>(item->path()) : std::nullopt;
+        });
+    }
+    std::optional<QString> askUploadFile() override
+    {
+        return guardedResult<std::optional<QString>>(std::nullopt, [&]() -> std::optional<QString> {
+            const std::optional<FolderItem> item = GetOpenFolderItem(QString());
+            return item ? std::optional<QString>(item->path()) : std::nullopt;
+        });
+    }
+    void showPageAlert(const QString& text) override
+    {
+        guarded([&] { MsgBox(text); });
+    }
+};
+
+struct EngineModule {
+    WebViewModule* module = nullptr;
+    QString error;
+    bool tried = false;
+};
+
+EngineModule& engineModule()
+{
+    static EngineModule loaded;
+    return loaded;
+}
+
+// Loads the module from beside the executable, once; later viewers reuse it (or its error).
+WebViewModule* loadEngineModule(QString& error)
+{
+    EngineModule& m = engineModule();
+    if (!m.tried) {
+        m.tried = true;
+        static QPluginLoader loader;
+        static DialogHost host;
+        loader.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumopad_webview")));
+        m.module = qobject_cast<WebViewModule*>(loader.instance());
+        if (m.module)
+            m.module->setHost(&host);
+        else
+            m.error = loader.errorString();
+    }
+    error = m.error;
+    return m.module;
+}
+
+}  // namespace
+
+HTMLViewer::HTMLViewer(Window* window, const QString& name, Bounds bounds, Locks locks)
+    : Control(window, name, nullptr, bounds, locks)
+{
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QString error;
+    if (WebViewModule* module = loadEngineModule(error)) {
+        m_pane = module->createPane(frame);
+        m_paneWidget = m_pane->widget();
+        layout->addWidget(m_paneWidget);
+        m_pane->onLoadFinished = [this](bool ok) {
+            if (onDocumentComplete)
+                guarded([&] { onDocumentComplete(ok); });
+        };
+    } else {
+        // A broken installation shows why in place of the page rather than failing the window.
+        auto* label = new QLabel(QStringLiteral("The web view is not available: %1").arg(error));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    setWidget(frame);
+
+    const std::pair<const char*, WebEditAction> editItems[] = {
+        {"EditClear", WebEditAction::Clear}, {"EditCopy", WebEditAction::Copy},
+        {"EditCut", WebEditAction::Cut},     {"EditPaste", WebEditAction::Paste},
+        {"EditSelectAll", WebEditAction::SelectAll},
+    };
+    for (const auto& [item, action] : editItems) {
+        addFocusMenuHandler(QString::fromLatin1(item), [this, action = action] {
+            if (WebPane* p = pane())
+                p->runEditAction(action);
+        });
+    }
+}
+
+void HTMLViewer::LoadURL(const QString& address)
+{
+    if (WebPane* p = pane())
+        p->loadAddress(address);
+}
+
+QString HTMLViewer::URL() const
+{
+    WebPane* p = pane();
+    return p ? p->currentAddress() : QString();
+}
+
+bool HTMLViewer::engineLoaded()
+{
+    return engineModule().module != nullptr;
+}
+
+WebPane* HTMLViewer::pane() const
+{
+    // The pane is its widget: once the window has destroyed the widget, the pane is gone too.
+    return m_paneWidget ? m_pane : nullptr;
+}
+
+}  // namespace platform
