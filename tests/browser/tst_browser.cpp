@@ -1,0 +1,280 @@
+#include "accessories/URLWindow.h"
+#include "platform/Application.h"
+#include "platform/HTMLViewer.h"
+#include "shell/App.h"
+#include "shell/Menu.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/LocalHttpServer.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QUrl>
+
+// The engine shares GL contexts with the program; that has to be said before the application exists.
+static const bool shareContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+namespace {
+
+QString colourPage(const char* colour)
+{
+    return QStringLiteral("<html><body style='margin:0;background:%1'></body></html>").arg(QLatin1String(colour));
+}
+
+// The colour shown at a point of the window, as the user sees it with the pages drawn in.
+QColor shownColour(platform::Window& window, int x, int y)
+{
+    return window.widget()->grab().toImage().pixelColor(x, y);
+}
+
+}  // namespace
+
+class BrowserTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithDefaultsAndEmptyPanes();
+    void eachGoLoadsItsOwnPane();
+    void returnInEitherFieldLoadsTheLeftPane();
+    void resizeSharesTheWidth_data();
+    void resizeSharesTheWidth();
+    void unloadableAddressShowsTheEnginesErrorPage();
+    void editMenuActsOnTheFocusedPage();
+    void downloadsNeedAPlaceChosenByTheUser();
+    void pagesGetNoPopUpsNoLocationAndPlainAlerts();
+
+private:
+    std::unique_ptr<AppFixture> m_fixture;
+    std::unique_ptr<LocalHttpServer> m_server;
+};
+
+void BrowserTest::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+    m_server = std::make_unique<LocalHttpServer>();
+    m_server->serveHtml(QStringLiteral("/red"), colourPage("#ff0000"));
+    m_server->serveHtml(QStringLiteral("/blue"), colourPage("#0000ff"));
+}
+
+void BrowserTest::cleanup()
+{
+    m_fixture.reset();
+    m_server.reset();
+}
+
+void BrowserTest::opensWithDefaultsAndEmptyPanes()
+{
+    QVERIFY(!URLWindow::existing());
+    URLWindow& w = URLWindow::instance();
+    QCOMPARE(w.Title(), QStringLiteral("Lumo-Browser"));
+    QCOMPARE(w.Width(), 800);
+    QCOMPARE(w.Height(), 566);
+    QVERIFY(platform::HTMLViewer::engineLoaded());
+
+    for (const QString& address : {w.FindText->Text(), w.FindText2->Text()}) {
+        const QUrl url(address);
+        QVERIFY2(url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty(), qPrintable(address));
+        QVERIFY2(url.path().isEmpty() && !url.hasQuery(), qPrintable(address));
+    }
+    QVERIFY(w.FindText->Text() != w.FindText2->Text());
+    QVERIFY(w.HTMLViewer1->URL().isEmpty());
+    QVERIFY(w.HTMLViewer2->URL().isEmpty());
+    QVERIFY(!w.BackButton->Enabled());
+
+    // The black window shows around the panes, which stay blank until a "Go".
+    QCOMPARE(shownColour(w, 20, 70), QColor(Qt::black));
+
+    // Escape would press the cancel button, but it is disabled: the window stays.
+    QTest::keyClick(w.FindText->widget(), Qt::Key_Escape);
+    QVERIFY(URLWindow::existing());
+}
+
+void BrowserTest::eachGoLoadsItsOwnPane()
+{
+    URLWindow& w = URLWindow::instance();
+    w.FindText->setText(m_server->url(QStringLiteral("/red")));
+    w.FindText2->setText(m_server->url(QStringLiteral("/blue")));
+
+    w.URLButton->Push();
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 10000);
+    QVERIFY(w.HTMLViewer2->URL().isEmpty());
+
+    w.URLButton1->Push();
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer2->URL(), m_server->url(QStringLiteral("/blue")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 600, 300), QColor(Qt::blue), 10000);
+    QCOMPARE(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")));
+    QCOMPARE(shownColour(w, 200, 300), QColor(Qt::red));
+}
+
+void BrowserTest::returnInEitherFieldLoadsTheLeftPane()
+{
+    URLWindow& w = URLWindow::instance();
+    w.FindText->setText(m_server->url(QStringLiteral("/red")));
+    w.FindText2->setText(m_server->url(QStringLiteral("/blue")));
+
+    // Return in the right field presses the window's default button, the left "Go".
+    w.FindText2->lineEdit()->setFocus();
+    QTest::keyClick(w.FindText2->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 10000);
+    QVERIFY(w.HTMLViewer2->URL().isEmpty());
+    QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/blue")));
+}
+
+void BrowserTest::resizeSharesTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("half");
+
+    QTest::newRow("1000 x 700") << 1000 << 700 << 500;
+    QTest::newRow("odd width truncates: 801") << 801 << 566 << 400;
+    QTest::newRow("back to 800") << 800 << 566 << 400;
+    QTest::newRow("minimum 64") << 64 << 64 << 32;
+}
+
+void BrowserTest::resizeSharesTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, half);
+
+    URLWindow& w = URLWindow::instance();
+    w.setWidth(1000);  // away from the asked size first, so every row really resizes
+    w.setWidth(width);
+    w.setHeight(height);
+
+    QCOMPARE(w.Width(), width);
+    QCOMPARE(w.HTMLViewer1->Left(), 0);
+    QCOMPARE(w.HTMLViewer1->Width(), half);
+    QCOMPARE(w.HTMLViewer2->Left(), half);
+    QCOMPARE(w.HTMLViewer2->Width(), half);
+    for (platform::HTMLViewer* v : {w.HTMLViewer1, w.HTMLViewer2}) {
+        QCOMPARE(v->Top(), 80);
+        QCOMPARE(height - (v->Top() + v->Height()), 6);  // the bottom edge keeps its distance
+    }
+    // The address row stays where it was laid out.
+    QCOMPARE(w.FindText->Left(), 66);
+    QCOMPARE(w.URLButton->Left(), 382);
+    QCOMPARE(w.FindText2->Top(), 44);
+    QCOMPARE(w.URLButton1->Top(), 45);
+    QCOMPARE(w.BackButton->Left(), 477);
+}
+
+void BrowserTest::unloadableAddressShowsTheEnginesErrorPage()
+{
+    // A port nobody listens on: the server is made and dropped to find one.
+    QString refused;
+    {
+        LocalHttpServer gone;
+        refused = gone.url(QStringLiteral("/nothing"));
+    }
+    URLWindow& w = URLWindow::instance();
+    std::optional<bool> result;
+    w.HTMLViewer1->onDocumentComplete = [&](bool ok) { result = ok; };
+    w.FindText->setText(refused);
+    w.URLButton->Push();
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30000);
+    QVERIFY(!*result);
+    QVERIFY(m_fixture->dialogs().messages.isEmpty());
+
+    // The pane goes on working afterwards, and so does an empty address.
+    result.reset();
+    w.FindText->setText(QString());
+    w.URLButton->Push();
+    w.FindText->setText(m_server->url(QStringLiteral("/red")));
+    w.URLButton->Push();
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 10000);
+}
+
+void BrowserTest::editMenuActsOnTheFocusedPage()
+{
+    m_server->serveHtml(QStringLiteral("/words"),
+                        QStringLiteral("<html><body><p>Lumo pages copy</p></body></html>"));
+    URLWindow& w = URLWindow::instance();
+    bool loaded = false;
+    w.HTMLViewer2->onDocumentComplete = [&](bool ok) { loaded = ok; };
+    w.FindText2->setText(m_server->url(QStringLiteral("/words")));
+    w.URLButton1->Push();
+    QTRY_VERIFY_WITH_TIMEOUT(loaded, 30000);
+
+    QApplication::clipboard()->clear();
+    QWidget* page = w.HTMLViewer2->widget()->findChild<QWidget*>();
+    QVERIFY(page);
+    page->setFocus();
+    QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page);
+
+    platform::Application& app = *platform::Application::instance();
+    app.chooseMenuItem(app.menuBar()->item(QStringLiteral("EditSelectAll")));
+    app.chooseMenuItem(app.menuBar()->item(QStringLiteral("EditCopy")));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("Lumo pages copy"), 10000);
+}
+
+void BrowserTest::downloadsNeedAPlaceChosenByTheUser()
+{
+    LocalHttpServer::Response file;
+    file.body = "saved by the browser\n";
+    file.contentType = "application/octet-stream";
+    file.extraHeaders = "Content-Disposition: attachment; filename=\"notes.txt\"\r\n";
+    m_server->serve(QStringLiteral("/notes.txt"), file);
+
+    URLWindow& w = URLWindow::instance();
+    const QString target = QDir(m_fixture->folder()).filePath(QStringLiteral("chosen.txt"));
+    ScriptedDialogs& dialogs = m_fixture->dialogs();
+
+    // Cancelled: nothing is written anywhere the user did not choose.
+    w.FindText->setText(m_server->url(QStringLiteral("/notes.txt")));
+    w.URLButton->Push();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.saveDefaultNames.size(), 1, 30000);
+    QCOMPARE(dialogs.saveDefaultNames.first(), QStringLiteral("notes.txt"));
+    QTest::qWait(500);
+    QVERIFY(!QFileInfo::exists(target));
+
+    // Given a place: the file arrives there, whole.
+    dialogs.saveAnswers.push_back(target);
+    w.URLButton->Push();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.saveDefaultNames.size(), 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() == file.body.size(), 30000);
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), file.body);
+}
+
+void BrowserTest::pagesGetNoPopUpsNoLocationAndPlainAlerts()
+{
+    // The page reports back to the server what the engine allowed it.
+    m_server->serveHtml(QStringLiteral("/asks"), QStringLiteral(R"(<html><body><script>
+        const report = (what, value) => fetch('/said-' + what + '?' + encodeURIComponent(value));
+        const popup = window.open('/popup', '_blank', 'width=200,height=200');
+        report('popup', popup === null ? 'blocked' : 'opened');
+        report('confirm', confirm('Go on?') ? 'yes' : 'no');
+        alert('<b>plain</b> & simple');
+        navigator.geolocation.getCurrentPosition(() => report('location', 'granted'),
+                                                 e => report('location', 'denied ' + e.code));
+    </script></body></html>)"));
+
+    URLWindow& w = URLWindow::instance();
+    const int windowsBefore = platform::Application::instance()->WindowCount();
+    w.FindText->setText(m_server->url(QStringLiteral("/asks")));
+    w.URLButton->Push();
+
+    // Each report comes on a connection of its own, in no fixed order.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->lastQuery(QStringLiteral("/said-popup")), QStringLiteral("blocked"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->lastQuery(QStringLiteral("/said-confirm")), QStringLiteral("no"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->lastQuery(QStringLiteral("/said-location")), QStringLiteral("denied 1"), 30000);
+    QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/popup")));
+    QCOMPARE(platform::Application::instance()->WindowCount(), windowsBefore);
+    QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("<b>plain</b> & simple")});
+}
+
+QTEST_MAIN(BrowserTest)
+#include "tst_browser.moc"
