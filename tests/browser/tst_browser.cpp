@@ -42,7 +42,8 @@ private slots:
 
     void opensWithDefaultsAndEmptyPanes();
     void eachGoLoadsItsOwnPane();
-    void returnInEitherFieldLoadsTheLeftPane();
+    void returnInTheRightFieldLoadsTheLeftPane();
+    void closingForgetsPagesAndTyping();
     void resizeSharesTheWidth_data();
     void resizeSharesTheWidth();
     void unloadableAddressShowsTheEnginesErrorPage();
@@ -94,6 +95,35 @@ void BrowserTest::opensWithDefaultsAndEmptyPanes()
     // Escape would press the cancel button, but it is disabled: the window stays.
     QTest::keyClick(w.FindText->widget(), Qt::Key_Escape);
     QVERIFY(URLWindow::existing());
+
+    // Tab walks the address row before it reaches the pages, which keep Tab for their links.
+    const QList<QWidget*> expected{w.FindText->widget(), w.URLButton->widget(), w.FindText2->widget(),
+                                   w.URLButton1->widget()};
+    w.FindText->widget()->setFocus();
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(expected[i - 1], Qt::Key_Tab);
+        QCOMPARE(w.frameWidget()->focusWidget(), expected[i]);
+    }
+}
+
+void BrowserTest::closingForgetsPagesAndTyping()
+{
+    URLWindow* first = &URLWindow::instance();
+    first->FindText->setText(m_server->url(QStringLiteral("/red")));
+    first->FindText2->setText(QStringLiteral("typed"));
+    first->URLButton->Push();
+    QTRY_COMPARE_WITH_TIMEOUT(first->HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
+    const QString leftHome = URLWindow::LeftHomeAddress;
+
+    first->Close();
+    AppFixture::flushDeletes();
+    QVERIFY(!URLWindow::existing());
+
+    URLWindow& again = URLWindow::instance();
+    QCOMPARE(again.FindText->Text(), leftHome);
+    QCOMPARE(again.FindText2->Text(), URLWindow::RightHomeAddress);
+    QVERIFY(again.HTMLViewer1->URL().isEmpty());
+    QCOMPARE(shownColour(again, 20, 70), QColor(Qt::black));
 }
 
 void BrowserTest::eachGoLoadsItsOwnPane()
@@ -114,7 +144,7 @@ void BrowserTest::eachGoLoadsItsOwnPane()
     QCOMPARE(shownColour(w, 200, 300), QColor(Qt::red));
 }
 
-void BrowserTest::returnInEitherFieldLoadsTheLeftPane()
+void BrowserTest::returnInTheRightFieldLoadsTheLeftPane()
 {
     URLWindow& w = URLWindow::instance();
     w.FindText->setText(m_server->url(QStringLiteral("/red")));

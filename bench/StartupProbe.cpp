@@ -1,0 +1,158 @@
+// Starts the program exactly as lumopad does and reports, at the first idle moment of its event loop,
+// how long the start took and what the process holds in memory. With LUMOPAD_PROBE_BROWSER=1 it then
+// opens the browser and reports how long the window took to show with both panes made, and until
+// both panes had loaded a blank page, with the memory of the engine's helper processes.
+//
+// The same source is built twice: lumopad_probe links what lumopad links, lumopad_probe_webengine
+// links the web engine as well, so the difference between them is what linking the engine costs.
+
+#include "accessories/URLWindow.h"
+#include "platform/Application.h"
+#include "platform/FolderItem.h"
+#include "platform/HTMLViewer.h"
+#include "shell/App.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+struct Memory {
+    long rssKb = 0;
+    long pssKb = 0;
+};
+
+Memory memoryOf(const QString& pid)
+{
+    Memory m;
+    QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return m;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "Rss:")
+            m.rssKb = parts[1].toLong();
+        else if (parts[0] == "Pss:")
+            m.pssKb = parts[1].toLong();
+    }
+    return m;
+}
+
+// Every process descended from this one: the engine's zygote and its renderers.
+QStringList descendantsOf(const QString& root)
+{
+    QHash<QString, QStringList> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    for (const QString& pid : entries) {
+        if (!digits.match(pid).hasMatch())
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // The parent is the second field after the command, which is in parentheses and may hold spaces.
+        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1)
+            children[QString::fromLatin1(rest[1])] << pid;
+    }
+    QStringList found;
+    QStringList queue{root};
+    while (!queue.isEmpty()) {
+        const QString pid = queue.takeFirst();
+        for (const QString& child : children.value(pid)) {
+            found << child;
+            queue << child;
+        }
+    }
+    return found;
+}
+
+double msSince(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+double msSinceLaunch()
+{
+    // The script stamps the wall clock just before it starts the process.
+    const qint64 launchedNs = qEnvironmentVariable("LUMOPAD_PROBE_T0_NS").toLongLong();
+    if (launchedNs == 0)
+        return -1;
+    const qint64 nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    return (nowNs - launchedNs) / 1e6;
+}
+
+bool engineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+void openBrowserAndReport()
+{
+    const auto opening = std::chrono::steady_clock::now();
+    URLWindow& browser = URLWindow::instance();
+    const double shownMs = msSince(opening);
+
+    auto* pending = new int(2);
+    auto loaded = [opening, shownMs, pending](bool) {
+        if (--*pending > 0)
+            return;
+        delete pending;
+        const double readyMs = msSince(opening);
+        const Memory self = memoryOf(QStringLiteral("self"));
+        Memory helpers;
+        const QStringList pids = descendantsOf(QString::number(QCoreApplication::applicationPid()));
+        for (const QString& pid : pids) {
+            const Memory m = memoryOf(pid);
+            helpers.rssKb += m.rssKb;
+            helpers.pssKb += m.pssKb;
+        }
+        std::printf("browser_shown_ms=%.1f browser_ready_ms=%.1f browser_pss_kb=%ld helpers=%lld helpers_pss_kb=%ld\n",
+                    shownMs, readyMs, self.pssKb, static_cast<long long>(pids.size()), helpers.pssKb);
+        std::fflush(stdout);
+        platform::Application::instance()->Quit();
+    };
+    browser.HTMLViewer1->onDocumentComplete = loaded;
+    browser.HTMLViewer2->onDocumentComplete = loaded;
+    browser.HTMLViewer1->LoadURL(QStringLiteral("about:blank"));
+    browser.HTMLViewer2->LoadURL(QStringLiteral("about:blank"));
+}
+
+void reportStart()
+{
+    const double startMs = msSinceLaunch();
+    const Memory self = memoryOf(QStringLiteral("self"));
+    std::printf("start_ms=%.1f rss_kb=%ld pss_kb=%ld engine_mapped=%d\n", startMs, self.rssKb, self.pssKb,
+                engineMapped() ? 1 : 0);
+    std::fflush(stdout);
+    if (qEnvironmentVariable("LUMOPAD_PROBE_BROWSER") == QLatin1String("1"))
+        openBrowserAndReport();
+    else
+        platform::Application::instance()->Quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir settingsFolder;  // the settings file the quit writes stays out of the build
+    return platform::run(argc, argv, [&settingsFolder] {
+        platform::setApplicationFolderForTesting(settingsFolder.path());
+        _Startup();
+        // Runs once the Open event is done and the event loop is idle: the program is ready for the user.
+        QTimer::singleShot(0, reportStart);
+    });
+}

@@ -1,0 +1,64 @@
+#!/bin/sh
+# Start-up cost of the web engine: lumopad as built (engine in a module loaded on first use) against
+# the same start-up with the engine linked in, then the time to open the browser with both panes.
+#
+#   bench/startup.sh [build-folder] [runs]      (defaults: build, 15)
+#
+# Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise. Prints medians of warm
+# starts (one unmeasured start of each first, so both find the libraries in the page cache).
+set -eu
+
+build=${1:-build}
+runs=${2:-15}
+cmake --build "$build" --target lumopad_bench >/dev/null
+bin="$build/bin"
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+export QT_LOGGING_RULES="qt.webenginecontext.info=false"
+# The engine refuses to run as root with its sandbox on; a benchmark run as root has to say so.
+if [ "$(id -u)" = 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
+probe() {  # probe NAME [VAR=VALUE...]: one start, its report line prefixed with the name
+    name=$1
+    shift
+    line=$(env "$@" LUMOPAD_PROBE_T0_NS="$(date +%s%N)" "$bin/$name" 2>/dev/null)
+    echo "$name $line" | tr '\n' ' '
+    echo
+}
+
+probe lumopad_probe >/dev/null
+probe lumopad_probe_webengine >/dev/null
+i=0
+while [ "$i" -lt "$runs" ]; do
+    probe lumopad_probe >>"$results"
+    probe lumopad_probe_webengine >>"$results"
+    i=$((i + 1))
+done
+i=0
+while [ "$i" -lt $(( (runs + 2) / 3 )) ]; do
+    probe lumopad_probe LUMOPAD_PROBE_BROWSER=1 | sed 's/^lumopad_probe /browser /' >>"$results"
+    i=$((i + 1))
+done
+
+median() {  # median ROW-PREFIX KEY
+    grep "^$1 " "$results" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -n |
+        awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "platform: $QT_QPA_PLATFORM, $runs starts each (medians)"
+printf '%-34s %10s %10s %10s %8s\n' "" "start ms" "RSS kB" "PSS kB" "engine"
+for p in lumopad_probe lumopad_probe_webengine; do
+    printf '%-34s %10s %10s %10s %8s\n' "$p" "$(median "$p" start_ms)" "$(median "$p" rss_kb)" \
+        "$(median "$p" pss_kb)" "$(median "$p" engine_mapped)"
+done
+echo
+echo "browser window ($(grep -c '^browser ' "$results") opens, medians):"
+echo "  shown with both panes made:     $(median browser browser_shown_ms) ms"
+echo "  both panes loaded a blank page: $(median browser browser_ready_ms) ms"
+echo "  program PSS then:               $(median browser browser_pss_kb) kB"
+echo "  engine helper processes:        $(median browser helpers), PSS $(median browser helpers_pss_kb) kB"
