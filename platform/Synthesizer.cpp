@@ -1,12 +1,16 @@
 #include "platform/Synthesizer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
 #include <memory>
 
 namespace platform {
 
 namespace {
 
-// Placeholder until the FluidSynth engine lands: sounds nothing.
+// Stands in when the engine cannot be loaded: the note keyboard still works, silently.
 class SilentSynthesizer : public Synthesizer {
 public:
     void noteOn(int, int, int) override {}
@@ -21,10 +25,29 @@ std::unique_ptr<Synthesizer>& theSynth()
 
 }  // namespace
 
+std::unique_ptr<Synthesizer> loadSynthesizer(const SynthesizerOptions& options)
+{
+    try {
+        // The library stays loaded for the life of the process: engines made from it may outlive
+        // any handle we keep here.
+        QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumopad_fluidsynth")));
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        auto create = reinterpret_cast<LumopadCreateSynthesizer>(library.resolve(LUMOPAD_CREATE_SYNTHESIZER));
+        if (!create)
+            return nullptr;
+        return std::unique_ptr<Synthesizer>(create(&options));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 Synthesizer& Synthesizer::instance()
 {
-    if (!theSynth())
-        theSynth() = std::make_unique<SilentSynthesizer>();
+    if (!theSynth()) {
+        theSynth() = loadSynthesizer(SynthesizerOptions{});
+        if (!theSynth())
+            theSynth() = std::make_unique<SilentSynthesizer>();
+    }
     return *theSynth();
 }
 
