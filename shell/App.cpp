@@ -14,6 +14,7 @@
 #include "shell/FileTypes.h"
 #include "shell/Menu.h"
 #include "shell/SettingsFile.h"
+#include "shell/WindowPlacement.h"
 
 using platform::Application;
 
@@ -53,28 +54,13 @@ void App::Event_Open()
         catWindow::instance().Show();
         ClkWin = true;
         DrawWin = false;
-        if (ClkWin) {
-            Clock1::instance().setTop(40);
-            Clock1::instance().setLeft(660);
-            Clock1::instance().setWidth(171);
-            Clock1::instance().setHeight(146);
-        }
-        if (CanWin) {
-            CanvasWindow::instance().setTop(245);
-            CanvasWindow::instance().setLeft(640);
-            CanvasWindow::instance().setWidth(219);
-            CanvasWindow::instance().setHeight(219);
-        }
-        if (CatWin) {
-            catWindow::instance().setTop(245);
-            catWindow::instance().setLeft(640);
-            catWindow::instance().setWidth(220);
-            catWindow::instance().setHeight(200);
-        }
-        TextWindow::instance().setTop(45);
-        TextWindow::instance().setLeft(60);
-        TextWindow::instance().setWidth(545);
-        TextWindow::instance().setHeight(549);
+        if (ClkWin)
+            place(Clock1::instance(), {40, 660, 171, 146});
+        if (CanWin)
+            place(CanvasWindow::instance(), {245, 640, 219, 219});
+        if (CatWin)
+            place(catWindow::instance(), {245, 640, 220, 200});
+        place(TextWindow::instance(), {45, 60, 545, 549});
         Msize = true;
         SettingsFile::read();
     });
