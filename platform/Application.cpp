@@ -122,11 +122,12 @@ bool Application::handleShortcutKey(QKeyEvent* event)
     const int key = event->key();
     if (key < Qt::Key_A || key > Qt::Key_Z)
         return false;
+    // While a modal dialog runs the menus are inert, and its own fields keep their Ctrl keys.
+    if (QApplication::activeModalWidget())
+        return false;
     MenuItem* item = m_menuBar->itemForShortcut(static_cast<char>('A' + (key - Qt::Key_A)));
     if (!item)
         return false;
-    if (QApplication::activeModalWidget())
-        return true;  // the menus are inert while a modal dialog runs
     updateMenus();
     if (item->Enabled)
         chooseMenuItem(*item);
@@ -143,7 +144,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::ShortcutOverride) {
             // Claim our shortcuts so that no Qt shortcut takes them; the key press follows.
-            if (m_menuBar && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && key->key() >= Qt::Key_A
+            if (m_menuBar && !QApplication::activeModalWidget()
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && key->key() >= Qt::Key_A
                 && key->key() <= Qt::Key_Z
                 && m_menuBar->itemForShortcut(static_cast<char>('A' + (key->key() - Qt::Key_A)))) {
                 event->accept();

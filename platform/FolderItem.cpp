@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -63,8 +64,12 @@ std::unique_ptr<TextInputStream> FolderItem::openAsTextFile() const
 
 std::unique_ptr<TextOutputStream> FolderItem::createTextFile() const
 {
-    auto file = std::make_unique<QFile>(m_path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_path.isEmpty() || QFileInfo(m_path).isDir())
+        return nullptr;
+    auto file = std::make_unique<QSaveFile>(m_path);
+    // A file in a folder we may not add to is still written, in place.
+    file->setDirectWriteFallback(true);
+    if (!file->open(QIODevice::WriteOnly))
         return nullptr;
     return std::make_unique<TextOutputStream>(std::move(file));
 }
@@ -109,7 +114,7 @@ void TextInputStream::close()
         m_file->close();
 }
 
-TextOutputStream::TextOutputStream(std::unique_ptr<QFile> file)
+TextOutputStream::TextOutputStream(std::unique_ptr<QSaveFile> file)
     : m_file(std::move(file))
 {
 }
@@ -121,8 +126,11 @@ TextOutputStream::~TextOutputStream()
 
 void TextOutputStream::write(const QString& text)
 {
-    if (m_file && m_file->isOpen())
-        m_file->write(text.toUtf8());
+    if (m_closed || !m_file)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    if (m_file->write(bytes) != bytes.size())
+        m_file->cancelWriting();  // what reaches the disk now would be a truncated file
 }
 
 void TextOutputStream::writeLine(const QString& text)
@@ -130,10 +138,13 @@ void TextOutputStream::writeLine(const QString& text)
     write(text + QLatin1Char('\n'));
 }
 
-void TextOutputStream::close()
+bool TextOutputStream::close()
 {
-    if (m_file && m_file->isOpen())
-        m_file->close();
+    if (m_closed)
+        return m_committed;
+    m_closed = true;
+    m_committed = m_file && m_file->commit();
+    return m_committed;
 }
 
 FolderItem applicationFolder()

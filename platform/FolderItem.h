@@ -6,6 +6,7 @@
 #include <optional>
 
 class QFile;
+class QSaveFile;
 class QTextStream;
 
 namespace platform {
@@ -52,16 +53,22 @@ private:
     std::unique_ptr<QFile> m_file;
 };
 
+// Writes a new file whole. The text goes to a file beside the target, which replaces the target
+// only when close() finds that everything was written: a failed write (a full disk) leaves an older
+// file of that name as it was.
 class TextOutputStream {
 public:
-    explicit TextOutputStream(std::unique_ptr<QFile> file);
-    ~TextOutputStream();
+    explicit TextOutputStream(std::unique_ptr<QSaveFile> file);
+    ~TextOutputStream();  // closes the stream when nobody did
     void write(const QString& text);
     void writeLine(const QString& text);  // text followed by "\n"
-    void close();
+    // Puts the file in place; false when any write failed or the file could not be replaced.
+    bool close();
 
 private:
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QSaveFile> m_file;
+    bool m_closed = false;
+    bool m_committed = false;
 };
 
 // The folder the program keeps its settings in (created when first asked for).

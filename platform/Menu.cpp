@@ -175,6 +175,9 @@ QString captionFor(const MenuItem& item)
 void MenuBarView::fill(QMenu* menu, const MenuItem& item)
 {
     menu->clear();
+    // clear() leaves the submenus of the last filling behind as children of the menu.
+    for (QMenu* old : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
     for (const auto& child : item.children()) {
         if (child->isSeparator()) {
             menu->addSeparator();

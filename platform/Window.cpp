@@ -211,6 +211,8 @@ void WindowFrame::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_window->isClosed()) {
         if (Application* app = Application::instance())
             app->windowActivated(m_window);
+        Window* window = m_window;
+        guarded([window] { window->Event_Activate(); });
     }
 }
 
@@ -290,16 +292,26 @@ int Window::Top() const
     return m_top;
 }
 
+namespace {
+// Window systems keep window positions in 16-bit coordinates; beyond them a position means nothing
+// and would overflow once the menu bar's height is taken off.
+constexpr int kFarthestPosition = 32000;
+int clampPosition(int v)
+{
+    return std::clamp(v, -kFarthestPosition, kFarthestPosition);
+}
+}  // namespace
+
 void Window::setLeft(int v)
 {
-    m_left = v;
+    m_left = clampPosition(v);
     m_placed = true;
     placeFrame();
 }
 
 void Window::setTop(int v)
 {
-    m_top = v;
+    m_top = clampPosition(v);
     m_placed = true;
     placeFrame();
 }
@@ -412,8 +424,11 @@ void Window::Show()
         m_frame->show();
     }
     m_frame->raise();
-    if (m_layout.frame != FrameKind::Floating)
-        m_frame->activateWindow();
+    // A floating window shows without taking the activation, so it does not become the window that
+    // menu commands go to until the user clicks it.
+    if (m_layout.frame == FrameKind::Floating)
+        return;
+    m_frame->activateWindow();
     if (Application* app = Application::instance())
         app->windowActivated(this);
 }
