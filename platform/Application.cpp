@@ -7,6 +7,7 @@
 #include "platform/WindowWidgets.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -261,6 +262,18 @@ void Application::windowClosed(Window* window, bool byUser)
     });
 }
 
+void Application::launch(const QStringList& documentPaths)
+{
+    guarded([this] { Event_Open(); });
+    for (const QString& path : documentPaths) {
+        if (m_hasQuit)
+            return;
+        // A relative path names a file in the folder the program was started from.
+        const FolderItem item(QFileInfo(path).absoluteFilePath());
+        guarded([&] { Event_OpenDocument(&item); });
+    }
+}
+
 int run(int argc, char** argv, const std::function<void()>& startup)
 {
     // Windows place themselves: the X11 platform lets a program do that, Wayland does not.
@@ -277,12 +290,7 @@ int run(int argc, char** argv, const std::function<void()>& startup)
     Application* app = Application::instance();
     if (!app)
         return 1;
-    guarded([app] { app->Event_Open(); });
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const FolderItem item(arguments.at(i));
-        guarded([&] { app->Event_OpenDocument(&item); });
-    }
+    app->launch(QCoreApplication::arguments().mid(1));
     if (app->hasQuit())
         return 0;
     app->setQuitOnLastWindowClosed(true);

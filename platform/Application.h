@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -61,6 +62,11 @@ public:
     void Quit();
     bool isQuitting() const { return m_quitting; }
     bool hasQuit() const { return m_hasQuit; }
+
+    // What the platform does once the start-up routine has run: the Open event, then an OpenDocument
+    // event for each document the system handed over at start (on Linux, the paths given on the
+    // command line).
+    void launch(const QStringList& documentPaths);
 
     // Quit when the user closes the last window (the program's default; tests switch it off).
     void setQuitOnLastWindowClosed(bool on) { m_quitOnLastWindowClosed = on; }

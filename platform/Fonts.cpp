@@ -13,8 +13,16 @@ bool isMinchoName(const QString& name)
         || name.contains(QStringLiteral("Serif"), Qt::CaseInsensitive);
 }
 
+QStringList& familiesForTesting()
+{
+    static QStringList families;
+    return families;
+}
+
 const QStringList& installedFamilies()
 {
+    if (!familiesForTesting().isEmpty())
+        return familiesForTesting();
     static const QStringList families = QFontDatabase::families();
     return families;
 }
@@ -50,6 +58,11 @@ QString Font(int index)
 int FontCount()
 {
     return static_cast<int>(installedFamilies().size());
+}
+
+void setFontFamiliesForTesting(const QStringList& families)
+{
+    familiesForTesting() = families;
 }
 
 }  // namespace platform

@@ -17,5 +17,7 @@ QFont makeFont(const QString& name, double pixelSize, bool bold = false, bool it
 // The installed font families, in the platform's order.
 QString Font(int index);
 int FontCount();
+// Test seam: the families that Font and FontCount give; an empty list restores the installed ones.
+void setFontFamiliesForTesting(const QStringList& families);
 
 }  // namespace platform

@@ -423,7 +423,8 @@ void Window::Show()
             m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
         m_frame->show();
     }
-    m_frame->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))  // it has no stacking to change
+        m_frame->raise();
     // A floating window shows without taking the activation, so it does not become the window that
     // menu commands go to until the user clicks it.
     if (m_layout.frame == FrameKind::Floating)

@@ -1,0 +1,110 @@
+#include "platform/Synthesizer.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kRate = 44100;  // the engine's sample rate
+
+// The loudest sample of the next `seconds` of sound.
+float peakOf(Synthesizer& synth, double seconds)
+{
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<float> left(frames), right(frames);
+    if (!synth.render(frames, left.data(), right.data()))
+        return -1;
+    float peak = 0;
+    for (int i = 0; i < frames; ++i)
+        peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    return peak;
+}
+
+std::unique_ptr<Synthesizer> offlineEngine(const char* soundFont = SynthesizerOptions{}.soundFont)
+{
+    SynthesizerOptions options;
+    options.soundFont = soundFont;
+    options.liveAudio = false;
+    return loadSynthesizer(options);
+}
+
+constexpr float kAudible = 0.01f;
+constexpr float kSilent = 1e-4f;
+
+}  // namespace
+
+// The note engine, rendered into memory: no sound card needed.
+class SynthesizerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noteOnSoundsAndNoteOffStops();
+    void notesOutsideMidiSoundNothing_data();
+    void notesOutsideMidiSoundNothing();
+    void programChangesTheSound();
+    void missingSoundFontIsSilentNotFatal();
+};
+
+void SynthesizerTest::noteOnSoundsAndNoteOffStops()
+{
+    auto synth = offlineEngine();
+    QVERIFY2(synth, "the engine module did not load");
+    QCOMPARE_LT(peakOf(*synth, 0.2), kSilent);
+    synth->noteOn(1, 60, 100);
+    QCOMPARE_GT(peakOf(*synth, 0.5), kAudible);
+    synth->noteOff(60);
+    peakOf(*synth, 3.0);  // the release dies away
+    QCOMPARE_LT(peakOf(*synth, 0.2), kSilent);
+}
+
+void SynthesizerTest::notesOutsideMidiSoundNothing_data()
+{
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("velocity");
+    QTest::newRow("note above 127") << 128 << 100;
+    QTest::newRow("negative note") << -1 << 100;
+    QTest::newRow("velocity above 127") << 60 << 128;
+    QTest::newRow("negative velocity") << 60 << -5;
+    QTest::newRow("velocity zero") << 60 << 0;
+}
+
+void SynthesizerTest::notesOutsideMidiSoundNothing()
+{
+    QFETCH(int, note);
+    QFETCH(int, velocity);
+    auto synth = offlineEngine();
+    QVERIFY(synth);
+    synth->noteOn(1, note, velocity);
+    QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
+}
+
+void SynthesizerTest::programChangesTheSound()
+{
+    // The same note on two programs renders two different waves.
+    auto render = [](int program) {
+        auto synth = offlineEngine();
+        synth->noteOn(program, 60, 100);
+        std::vector<float> left(4096), right(4096);
+        synth->render(4096, left.data(), right.data());
+        return left;
+    };
+    const auto piano = render(1);
+    QCOMPARE(render(1), piano);  // rendering is repeatable
+    QVERIFY(render(74) != piano);
+}
+
+void SynthesizerTest::missingSoundFontIsSilentNotFatal()
+{
+    auto synth = offlineEngine("/nonexistent/none.sf2");
+    QVERIFY(synth);
+    synth->noteOn(1, 60, 100);
+    QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
+    synth->noteOff(60);
+}
+
+QTEST_GUILESS_MAIN(SynthesizerTest)
+#include "tst_synthesizer.moc"
