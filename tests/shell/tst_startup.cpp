@@ -1,17 +1,56 @@
+#include "accessories/CanvasWindow.h"
 #include "accessories/Clock1.h"
+#include "accessories/ExWindow.h"
+#include "accessories/PowerWindow.h"
 #include "accessories/catWindow.h"
 #include "editor/TextWindow.h"
+#include "notekeyboard/ZOZEV.h"
+#include "platform/FileTypes.h"
+#include "platform/Menu.h"
+#include "platform/Synthesizer.h"
 #include "shell/App.h"
+#include "shell/Menu.h"
 #include "tests/support/AppFixture.h"
 
 #include <QtTest>
 
-// Start-up: the order of the start-up routine and the Open event, and where windows end up.
+// Start-up: the order of the start-up routine and the Open event, where windows end up, and the
+// card-mode item that the application object serves.
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
+    void routineBuildsEverythingBeforeTheOpenEvent();
     void openEventPlacesWindowsAndSetsDefaults();
+    void cardModeToggles();
+    void closingTheCardWindowLeavesCardModeSet();
+
+private:
+    static void chooseCardItem(App& app);
 };
+
+void StartupTest::routineBuildsEverythingBeforeTheOpenEvent()
+{
+    AppFixture fixture(AppFixture::Start::RoutineOnly);
+    App& app = fixture.app();
+    QVERIFY(platform::FileTypeRegistry::instance().find(QStringLiteral("audio/mp3")));
+    QCOMPARE(app.menuBar(), &Menu::instance());
+    QVERIFY(TextWindow::existing());
+    QVERIFY(TextWindow::existing()->isVisible());
+    QCOMPARE(app.frontWindow(), TextWindow::existing());
+
+    // Nothing of the Open event has happened yet.
+    QVERIFY(!Clock1::existing());
+    QVERIFY(!catWindow::existing());
+    QVERIFY(!app.Msize);
+    QCOMPARE(app.MyPitch, 0);
+    QCOMPARE(app.menuBar()->item(QStringLiteral("UntitledMenu5")).children().size(), size_t(1));
+    QCOMPARE(app.menuBar()->item(QStringLiteral("FontFontname"), 0).Text, QStringLiteral("Fontname"));
+
+    // The shared state starts empty, with the samples' arrays already holding index 25.
+    QCOMPARE(app.px.size(), size_t(26));
+    QCOMPARE(app.py[25], 0.0);
+    QCOMPARE(app.Copytext, QString());
+}
 
 void StartupTest::openEventPlacesWindowsAndSetsDefaults()
 {
@@ -31,8 +70,13 @@ void StartupTest::openEventPlacesWindowsAndSetsDefaults()
     QCOMPARE(Clock1::instance().Height(), 146);
 
     QVERIFY(catWindow::existing());
-    QCOMPARE(catWindow::instance().Left(), 640);
     QCOMPARE(catWindow::instance().Top(), 245);
+    QCOMPARE(catWindow::instance().Left(), 640);
+    QCOMPARE(catWindow::instance().Width(), 220);
+    QCOMPARE(catWindow::instance().Height(), 200);
+
+    QVERIFY(!CanvasWindow::existing());
+    QVERIFY(!ZOZEV::existing());
 
     QVERIFY(app.ClkWin);
     QVERIFY(app.CatWin);
@@ -43,6 +87,70 @@ void StartupTest::openEventPlacesWindowsAndSetsDefaults()
     QCOMPARE(app.MyPitch, 60);
     QCOMPARE(app.MyVelocity, 64);
     QCOMPARE(app.MyInstrument, 1);
+    QCOMPARE(app.LastPitch, 0);
+    QCOMPARE(TextWindow::instance().MessageField->Text(), QStringLiteral("Hello!How are you today?"));
+
+    // Silencing the note keyboard's last note does not make the synthesiser.
+    QVERIFY(!platform::Synthesizer::existing());
+}
+
+void StartupTest::chooseCardItem(App& app)
+{
+    app.updateMenus();
+    platform::MenuItem& item = app.menuBar()->item(QStringLiteral("Expower"));
+    QVERIFY(item.Enabled);
+    app.chooseMenuItem(item);
+}
+
+void StartupTest::cardModeToggles()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    App& app = fixture.app();
+
+    chooseCardItem(app);
+    QVERIFY(app.PowerWin);
+    QVERIFY(!Clock1::existing());
+    QVERIFY(!catWindow::existing());
+    QVERIFY(!CanvasWindow::existing());
+    QVERIFY(!app.CanWin);
+    QVERIFY(PowerWindow::existing());
+    QVERIFY(ExWindow::existing());
+    QVERIFY(app.Pwin);
+    QVERIFY(app.EXWin);
+
+    chooseCardItem(app);
+    QVERIFY(!app.PowerWin);
+    QVERIFY(!PowerWindow::existing());
+    QVERIFY(!ExWindow::existing());
+    QVERIFY(!CanvasWindow::existing());  // not shown again on leaving
+    // New clock and cat, where their own Open events put them.
+    QVERIFY(Clock1::existing());
+    QCOMPARE(Clock1::instance().Left(), 565);
+    QVERIFY(catWindow::existing());
+    QCOMPARE(catWindow::instance().Top(), 245);
+    QVERIFY(app.ClkWin);
+    QVERIFY(app.CatWin);
+}
+
+void StartupTest::closingTheCardWindowLeavesCardModeSet()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    App& app = fixture.app();
+    chooseCardItem(app);
+    PowerWindow::instance().requestCloseByUser();
+    QVERIFY(!PowerWindow::existing());
+    QVERIFY(app.PowerWin);
+    QVERIFY(Clock1::existing());
+    QVERIFY(catWindow::existing());
+
+    // The next choice leaves card mode, and only the one after it shows the card again.
+    chooseCardItem(app);
+    QVERIFY(!app.PowerWin);
+    QVERIFY(!PowerWindow::existing());
+    QVERIFY(!ExWindow::existing());
+    chooseCardItem(app);
+    QVERIFY(app.PowerWin);
+    QVERIFY(PowerWindow::existing());
 }
 
 QTEST_MAIN(StartupTest)
