@@ -4,7 +4,7 @@
 
 #include <fluidsynth.h>
 
-#include <new>
+#include <dlfcn.h>
 
 namespace {
 
@@ -12,12 +12,21 @@ void discardLogMessage(int, const char*, void*)
 {
 }
 
-// FluidSynth reports every audio output it fails to open on the terminal (ALSA alone prints several
-// lines on a machine without sound); the program has no terminal to speak of, so it stays quiet.
-void quietFluidSynthLog()
+void discardAlsaMessage(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// FluidSynth reports every audio output it fails to open on the terminal, and the ALSA library adds
+// its own lines on a machine without a sound card; a desktop program has no terminal to speak to.
+// ALSA is reached by name because it is only there as FluidSynth's own dependency.
+void quietSoundLibraries()
 {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
         fluid_set_log_function(level, discardLogMessage, nullptr);
+    using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+        set(discardAlsaMessage);
 }
 
 // One channel serves every note player: the program is set before each note that needs another.
@@ -27,10 +36,13 @@ class FluidSynthEngine : public platform::Synthesizer {
 public:
     explicit FluidSynthEngine(const platform::SynthesizerOptions& options)
     {
-        quietFluidSynthLog();
+        quietSoundLibraries();
         m_settings = new_fluid_settings();
         if (!m_settings)
             return;
+        // Load an instrument's samples when a note first asks for it, not the whole General MIDI
+        // set at the first note: that takes the better part of a second on a slow disk.
+        fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth)
             return;
