@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -122,6 +123,7 @@ private slots:
     void shortcutsWinOverTheFieldsOwnKeys();
     void disabledShortcutDoesNothing();
     void focusedFieldEditsWhenNoWindowHandles();
+    void modalDialogKeepsItsOwnKeys();
     void quitItemQuitsUnlessAHandlerSaysHandled();
     void escapedErrorIsReportedAndTheAppGoesOn();
     void menuBarViewShowsTheSharedBar();
@@ -343,6 +345,21 @@ void ApplicationTest::focusedFieldEditsWhenNoWindowHandles()
     QCOMPARE(edit->selectedText(), QStringLiteral("field text"));
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("field text"));
+}
+
+void ApplicationTest::modalDialogKeepsItsOwnKeys()
+{
+    Doc* doc = newDoc(QStringLiteral("A"));
+    int runs = 0;
+    doc->addMenuHandler(QStringLiteral("EditSelectAll"), [&] { ++runs; return false; });
+    QDialog dialog;  // a file dialog, say: its name field must still select and paste
+    auto* name = new QLineEdit(QStringLiteral("untitled.txt"), &dialog);
+    dialog.setModal(true);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(runs, 0);
+    QCOMPARE(name->selectedText(), QStringLiteral("untitled.txt"));
 }
 
 void ApplicationTest::quitItemQuitsUnlessAHandlerSaysHandled()

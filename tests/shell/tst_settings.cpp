@@ -38,9 +38,8 @@ class SettingsTest : public QObject {
     Q_OBJECT
 private slots:
     void firstQuitWritesTwelveLines();
-    void secondStartEndsAtTheFixedGeometry();
     void anyFileEndsAtTheFixedGeometry_data();
-    void anyFileEndsAtTheFixedGeometry();
+    void anyFileEndsAtTheFixedGeometry();  // a second start, whatever the first quit left
     void unreadableFileKeepsTheStartUpGeometry();
     void closedClockIsWrittenAsANewClock();
     void negativePositionIsWrittenWithItsSign();
@@ -59,22 +58,6 @@ void SettingsTest::firstQuitWritesTwelveLines()
     QVERIFY(!CanvasWindow::existing());
     QVERIFY(!fixture.app().CanWin);
     QVERIFY(!fixture.app().ClkWin);
-}
-
-void SettingsTest::secondStartEndsAtTheFixedGeometry()
-{
-    AppFixture fixture(AppFixture::Start::RoutineOnly);
-    writeSettings(fixture, kFirstQuit);
-    fixture.app().Event_Open();
-    QCOMPARE(geometryOf(TextWindow::instance()), QRect(60, 55, 575, 549));
-    QCOMPARE(geometryOf(Clock1::instance()), QRect(640, 40, 171, 146));
-    QVERIFY(!CanvasWindow::existing());
-    QVERIFY(!fixture.app().CanWin);
-    QVERIFY(fixture.app().Msize);
-
-    // And the next quit writes that geometry.
-    fixture.app().Quit();
-    QCOMPARE(readSettings(fixture), QByteArray("549\n575\n55\n60\n146\n171\n40\n640\n219\n219\n245\n565\n"));
 }
 
 void SettingsTest::anyFileEndsAtTheFixedGeometry_data()
@@ -111,6 +94,10 @@ void SettingsTest::anyFileEndsAtTheFixedGeometry()
     QVERIFY(!CanvasWindow::existing());
     QVERIFY(!fixture.app().CanWin);
     QVERIFY(fixture.app().Msize);
+
+    // And the next quit writes that geometry.
+    fixture.app().Quit();
+    QCOMPARE(readSettings(fixture), QByteArray("549\n575\n55\n60\n146\n171\n40\n640\n219\n219\n245\n565\n"));
 }
 
 void SettingsTest::unreadableFileKeepsTheStartUpGeometry()
