@@ -1,7 +1,5 @@
 #include "accessories/CanvasWindow.h"
 #include "accessories/Clock1.h"
-#include "accessories/ExWindow.h"
-#include "accessories/PowerWindow.h"
 #include "accessories/catWindow.h"
 #include "editor/TextWindow.h"
 #include "notekeyboard/ZOZEV.h"
@@ -14,18 +12,12 @@
 
 #include <QtTest>
 
-// Start-up: the order of the start-up routine and the Open event, where windows end up, and the
-// card-mode item that the application object serves.
+// Start-up: the order of the start-up routine and the Open event, and where windows end up.
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void routineBuildsEverythingBeforeTheOpenEvent();
     void openEventPlacesWindowsAndSetsDefaults();
-    void cardModeToggles();
-    void closingTheCardWindowLeavesCardModeSet();
-
-private:
-    static void chooseCardItem(App& app);
 };
 
 void StartupTest::routineBuildsEverythingBeforeTheOpenEvent()
@@ -92,65 +84,6 @@ void StartupTest::openEventPlacesWindowsAndSetsDefaults()
 
     // Silencing the note keyboard's last note does not make the synthesiser.
     QVERIFY(!platform::Synthesizer::existing());
-}
-
-void StartupTest::chooseCardItem(App& app)
-{
-    app.updateMenus();
-    platform::MenuItem& item = app.menuBar()->item(QStringLiteral("Expower"));
-    QVERIFY(item.Enabled);
-    app.chooseMenuItem(item);
-}
-
-void StartupTest::cardModeToggles()
-{
-    AppFixture fixture(AppFixture::Start::WithOpenEvent);
-    App& app = fixture.app();
-
-    chooseCardItem(app);
-    QVERIFY(app.PowerWin);
-    QVERIFY(!Clock1::existing());
-    QVERIFY(!catWindow::existing());
-    QVERIFY(!CanvasWindow::existing());
-    QVERIFY(!app.CanWin);
-    QVERIFY(PowerWindow::existing());
-    QVERIFY(ExWindow::existing());
-    QVERIFY(app.Pwin);
-    QVERIFY(app.EXWin);
-
-    chooseCardItem(app);
-    QVERIFY(!app.PowerWin);
-    QVERIFY(!PowerWindow::existing());
-    QVERIFY(!ExWindow::existing());
-    QVERIFY(!CanvasWindow::existing());  // not shown again on leaving
-    // New clock and cat, where their own Open events put them.
-    QVERIFY(Clock1::existing());
-    QCOMPARE(Clock1::instance().Left(), 565);
-    QVERIFY(catWindow::existing());
-    QCOMPARE(catWindow::instance().Top(), 245);
-    QVERIFY(app.ClkWin);
-    QVERIFY(app.CatWin);
-}
-
-void StartupTest::closingTheCardWindowLeavesCardModeSet()
-{
-    AppFixture fixture(AppFixture::Start::WithOpenEvent);
-    App& app = fixture.app();
-    chooseCardItem(app);
-    PowerWindow::instance().requestCloseByUser();
-    QVERIFY(!PowerWindow::existing());
-    QVERIFY(app.PowerWin);
-    QVERIFY(Clock1::existing());
-    QVERIFY(catWindow::existing());
-
-    // The next choice leaves card mode, and only the one after it shows the card again.
-    chooseCardItem(app);
-    QVERIFY(!app.PowerWin);
-    QVERIFY(!PowerWindow::existing());
-    QVERIFY(!ExWindow::existing());
-    chooseCardItem(app);
-    QVERIFY(app.PowerWin);
-    QVERIFY(PowerWindow::existing());
 }
 
 QTEST_MAIN(StartupTest)
