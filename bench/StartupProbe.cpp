@@ -1,7 +1,8 @@
 // Starts the program exactly as lumopad does and reports, at the first idle moment of its event loop,
 // how long the start took and what the process holds in memory. With LUMOPAD_PROBE_BROWSER=1 it then
 // opens the browser and reports how long the window took to show with both panes made, and until
-// both panes had loaded a blank page, with the memory of the engine's helper processes.
+// both panes had loaded a blank page, with the memory of the engine's helper processes. With
+// LUMOPAD_PROBE_FIRST_NOTE=1 it plays one note and reports what making the synthesiser cost.
 //
 // The same source is built twice: lumopad_probe links what lumopad links, lumopad_probe_webengine
 // links the web engine as well, so the difference between them is what linking the engine costs.
@@ -10,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
 #include "platform/HTMLViewer.h"
+#include "platform/Synthesizer.h"
 #include "shell/App.h"
 
 #include <QCoreApplication>
@@ -131,6 +133,16 @@ void openBrowserAndReport()
     browser.HTMLViewer2->LoadURL(QStringLiteral("about:blank"));
 }
 
+void playFirstNoteAndReport()
+{
+    const auto playing = std::chrono::steady_clock::now();
+    platform::Synthesizer::instance().noteOn(1, 60, 100);
+    const double noteMs = msSince(playing);
+    const Memory self = memoryOf(QStringLiteral("self"));
+    std::printf("first_note_ms=%.1f note_rss_kb=%ld note_pss_kb=%ld\n", noteMs, self.rssKb, self.pssKb);
+    std::fflush(stdout);
+}
+
 void reportStart()
 {
     const double startMs = msSinceLaunch();
@@ -138,6 +150,8 @@ void reportStart()
     std::printf("start_ms=%.1f rss_kb=%ld pss_kb=%ld engine_mapped=%d\n", startMs, self.rssKb, self.pssKb,
                 engineMapped() ? 1 : 0);
     std::fflush(stdout);
+    if (qEnvironmentVariable("LUMOPAD_PROBE_FIRST_NOTE") == QLatin1String("1"))
+        playFirstNoteAndReport();
     if (qEnvironmentVariable("LUMOPAD_PROBE_BROWSER") == QLatin1String("1"))
         openBrowserAndReport();
     else

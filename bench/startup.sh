@@ -1,11 +1,15 @@
 #!/bin/sh
-# Start-up cost of the web engine: lumopad as built (engine in a module loaded on first use) against
-# the same start-up with the engine linked in, then the time to open the browser with both panes.
+# Start-up cost of the web engine and of the synthesiser: lumopad as built (each in a module loaded
+# on first use) against the same start-up with the engine linked in, and with the synthesiser's
+# libraries loaded at start as linking would; then the time to open the browser with both panes, and
+# to play the first note.
 #
 #   bench/startup.sh [build-folder] [runs]      (defaults: build, 15)
 #
-# Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise. Prints medians of warm
-# starts (one unmeasured start of each first, so both find the libraries in the page cache).
+# Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise; under Xvfb:
+#   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb bench/startup.sh
+# Prints medians of warm starts (one unmeasured start of each first, so both find the libraries in
+# the page cache).
 set -eu
 
 build=${1:-build}
@@ -37,11 +41,13 @@ i=0
 while [ "$i" -lt "$runs" ]; do
     probe lumopad_probe >>"$results"
     probe lumopad_probe_webengine >>"$results"
+    probe lumopad_probe LD_PRELOAD=libfluidsynth.so.3 | sed 's/^lumopad_probe /synthesiser_linked /' >>"$results"
     i=$((i + 1))
 done
 i=0
 while [ "$i" -lt $(( (runs + 2) / 3 )) ]; do
     probe lumopad_probe LUMOPAD_PROBE_BROWSER=1 | sed 's/^lumopad_probe /browser /' >>"$results"
+    probe lumopad_probe LUMOPAD_PROBE_FIRST_NOTE=1 | sed 's/^lumopad_probe /first_note /' >>"$results"
     i=$((i + 1))
 done
 
@@ -52,7 +58,7 @@ median() {  # median ROW-PREFIX KEY
 
 echo "platform: $QT_QPA_PLATFORM, $runs starts each (medians)"
 printf '%-34s %10s %10s %10s %8s\n' "" "start ms" "RSS kB" "PSS kB" "engine"
-for p in lumopad_probe lumopad_probe_webengine; do
+for p in lumopad_probe lumopad_probe_webengine synthesiser_linked; do
     printf '%-34s %10s %10s %10s %8s\n' "$p" "$(median "$p" start_ms)" "$(median "$p" rss_kb)" \
         "$(median "$p" pss_kb)" "$(median "$p" engine_mapped)"
 done
@@ -62,3 +68,7 @@ echo "  shown with both panes made:     $(median browser browser_shown_ms) ms"
 echo "  both panes loaded a blank page: $(median browser browser_ready_ms) ms"
 echo "  program PSS then:               $(median browser browser_pss_kb) kB"
 echo "  engine helper processes:        $(median browser helpers), PSS $(median browser helpers_pss_kb) kB"
+echo
+echo "first note ($(grep -c '^first_note ' "$results") plays, medians):"
+echo "  synthesiser made and note on:   $(median first_note first_note_ms) ms"
+echo "  program RSS / PSS then:         $(median first_note note_rss_kb) / $(median first_note note_pss_kb) kB"
