@@ -1,19 +1,115 @@
 #pragma once
 
+#include "editor/DocumentFile.h"
 #include "platform/Controls.h"
+#include "platform/FolderItem.h"
+#include "platform/TextArea.h"
 #include "platform/Window.h"
 
-// The editor window. (The full window comes with the editor; this holds its layout, its Open event and
-// the default window's message line.)
+#include <optional>
+
+namespace platform {
+class MenuItem;
+}
+
+// The editor window: one plain-text document, styled on screen, and the message line below it. The
+// default editor window is the implicit instance; File New, File Open and the open-document request
+// make further ones.
 class TextWindow : public platform::Window, public platform::ImplicitInstance<TextWindow> {
     Q_OBJECT
 public:
     TextWindow();
 
+    // The file the text was read from or last saved to.
+    std::optional<platform::FolderItem> Document;
+    bool TextHasChanged = false;
+    QString PageSetup;
+    // The one-level undo copy of the whole plain text.
+    QString pretext;
+    // How the document's bytes stand for its text; a save writes it back the same way.
+    DocumentFormat documentFormat;
+
+    platform::TextArea* TextField = nullptr;
     platform::TextField* MessageField = nullptr;
 
-    void Event_Open() override;
+    void TextField_DropObject(platform::DragItem& item, int action);
+    void TextField_Open();
+    void TextField_MouseEnter();
+    void TextField_TextChange();
+    void TextField_SelChange();
+    bool TextField_KeyDown(const QString& key);
 
-    // The application's open-document request.
+    void AddMenuHandlers();
+    void Event_Resizing() override;
+    void Event_Open() override;
+    void Event_Resized() override;
+    void Event_Close() override;
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_EnableMenuItems() override;
+
+    // The command table, in the order it is registered.
+    bool _EditSelectAll_Action();
+    bool _FileNew_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FileOpen_Action();
+    bool _StyleBold_Action();
+    bool _StyleItalic_Action();
+    bool _StyleUnderline_Action();
+    bool _Size_Action(int index);
+    bool _FontFontname_Action(int index);
+    bool _EditFind_Action();
+    bool _mnuApple_Action();
+    bool _Aclock_Action();
+    bool _FilePageSetUp_Action();
+    bool _FilePrint_Action();
+    bool _OpenGRF_Action();
+    bool _CanFull_Action();
+    bool _CanDefolt_Action();
+    bool _CanOriginal_Action();
+    bool _mnuC2_Action();
+    bool _mnuQT_Action();
+    bool _mnuDraw_Action();
+    bool _MyTextColor_Action(int index);
+    bool _UpperSize_Action();
+    bool _LowerSize_Action();
+    bool _ColorPicker_Action();
+    bool _EditUndo_Action();
+    bool _EditPaste_Action();
+    bool _EditCut_Action();
+    bool _mnuZOZEV_Action();
+    bool _mnuBrowser_Action();
+    bool _mnuCalc_Action();
+    bool _mnuCat_Action();
+    bool _mnuCenter_Action();
+    bool _mnuLeft_Action();
+    bool _mnuRight_Action();
+    bool _mnuZOZEV2_Action();
+    bool _EditCopy_Action();
+    bool _StyleStyled_Action();
+
+    // Checks the "Size" item that names the size (none when no item does).
+    void SetSizeMenu(int size);
+    // Writes the text to Document, asking for a file first when there is none or saveAs is set.
+    // Returns whether the text was written.
+    bool SaveFile(const QString& name, bool saveAs);
+
+    // The application's open-document request: a window with the file's text.
     static void openDocument(const platform::FolderItem* item);
+
+protected:
+    bool TextStyled = false;
+
+private:
+    static platform::MenuItem& menuItem(const QString& name);
+    static platform::MenuItem& menuItem(const QString& name, int index);
+    // Reads the whole file first, so that no window is ever bound to a file whose text it lacks;
+    // reports a file that cannot be read and then makes no window.
+    static TextWindow* openInNewWindow(const platform::FolderItem& file);
+    void placeAsNewWindow();
+    void applyResizeRule();
+    // The save-before-close question; true when the window may close.
+    bool askToSaveBeforeClosing();
+    void replaceSelectionKeepingItSelected(const QString& text);
+    void takeUndoCopy();
 };

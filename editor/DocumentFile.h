@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// How a document's bytes stand for its text, so that writing it back gives the same bytes.
+struct DocumentFormat {
+    enum class Encoding { Utf8, ShiftJis, Latin1 };
+
+    Encoding encoding = Encoding::Utf8;
+    bool byteOrderMark = false;  // UTF-8 only
+    QByteArray lineBreak = "\n";
+    // Lines whose bytes the encoder would not give back as they were (Shift_JIS has characters with
+    // two byte forms), kept by their text so that an untouched line is written as it was read.
+    std::shared_ptr<const QHash<QString, QByteArray>> verbatimLines;
+
+    QString encodingName() const;
+};
+
+struct DecodedDocument {
+    QString text;  // lines broken by "\n", whatever the file used
+    DocumentFormat format;
+};
+
+struct EncodedDocument {
+    QByteArray bytes;
+    DocumentFormat format;      // the format the bytes are in
+    bool fellBackToUtf8 = false;  // the text held characters the document's encoding cannot write
+};
+
+// Reading and writing the editor's plain-text documents.
+class DocumentFile {
+public:
+    // UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped and remembered), otherwise
+    // Shift_JIS when they decode cleanly as Shift_JIS, otherwise Latin-1, which takes any bytes.
+    static DecodedDocument decode(const QByteArray& bytes);
+    // The text in the format's encoding and line break; nothing when a character cannot be written
+    // in that encoding.
+    static std::optional<QByteArray> encode(const QString& text, const DocumentFormat& format);
+    // The bytes to save: in the document's own format, or in UTF-8 when that cannot hold the text.
+    static EncodedDocument encodeForSaving(const QString& text, const DocumentFormat& format);
+
+    struct ReadResult {
+        std::optional<DecodedDocument> document;
+        QString error;  // why the file could not be read, when it could not
+    };
+    // Reads the whole file.
+    static ReadResult read(const QString& path);
+    // Writes the bytes through a temporary file that replaces the old file only once it is
+    // complete. Returns why it failed, or an empty text.
+    static QString write(const QString& path, const QByteArray& bytes);
+};

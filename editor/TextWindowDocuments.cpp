@@ -1,0 +1,116 @@
+// The editor's documents: File New, File Open, saving, and the open-document request.
+#include "editor/TextWindow.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "shell/App.h"
+
+void TextWindow::placeAsNewWindow()
+{
+    if (App::instance().Msize) {
+        setTop(45);
+        setWidth(545);
+        setHeight(549);
+    } else {
+        setTop(45);
+        setLeft(6);
+        setWidth(450);
+        setHeight(430);
+    }
+}
+
+bool TextWindow::_FileNew_Action()
+{
+    platform::createWindow<TextWindow>()->placeAsNewWindow();
+    return false;
+}
+
+TextWindow* TextWindow::openInNewWindow(const platform::FolderItem& file)
+{
+    DocumentFile::ReadResult read = DocumentFile::read(file.path());
+    if (!read.document) {
+        platform::MsgBox(QStringLiteral("「%1」を開けませんでした。\n%2").arg(file.name(), read.error));
+        return nullptr;
+    }
+    auto* window = platform::createWindow<TextWindow>();
+    window->Document = file;
+    window->setTitle(file.name());
+    window->documentFormat = read.document->format;
+    // Loading is not editing: the text is as the file holds it, and the undo copy stays the one
+    // the window's Open took.
+    const QString undoCopy = window->pretext;
+    window->TextField->setText(read.document->text);
+    window->TextHasChanged = false;
+    window->pretext = undoCopy;
+    return window;
+}
+
+bool TextWindow::_FileOpen_Action()
+{
+    platform::silently([this] {
+        const auto file = platform::GetOpenFolderItem(QString());
+        if (!file)
+            return;
+        TextWindow* window = openInNewWindow(*file);
+        if (!window)
+            return;
+        window->placeAsNewWindow();
+        takeUndoCopy();
+    });
+    return false;
+}
+
+void TextWindow::openDocument(const platform::FolderItem* item)
+{
+    if (!item)
+        return;
+    platform::silently([item] { openInNewWindow(*item); });
+}
+
+bool TextWindow::_FileSave_Action()
+{
+    SaveFile(Title(), false);
+    return false;
+}
+
+bool TextWindow::_FileSaveAs_Action()
+{
+    SaveFile(Title(), true);
+    return false;
+}
+
+bool TextWindow::SaveFile(const QString& name, bool saveAs)
+{
+    bool written = false;
+    platform::silently([&] {
+        platform::FolderItem target;
+        const bool askForFile = !Document || saveAs;
+        if (askForFile) {
+            const auto chosen = platform::GetSaveFolderItem(QStringLiteral("text"), name);
+            if (!chosen)
+                return;
+            target = *chosen;
+        } else {
+            target = *Document;
+        }
+        const EncodedDocument encoded = DocumentFile::encodeForSaving(TextField->Text(), documentFormat);
+        const QString error = DocumentFile::write(target.path(), encoded.bytes);
+        if (!error.isEmpty()) {
+            // The window keeps its file, its title and its changed state: nothing was saved.
+            platform::MsgBox(QStringLiteral("「%1」を保存できませんでした。\n%2").arg(target.name(), error));
+            return;
+        }
+        if (encoded.fellBackToUtf8) {
+            platform::MsgBox(QStringLiteral("「%1」には %2 で書けない文字があるため、UTF-8 で保存しました。")
+                                 .arg(target.name(), documentFormat.encodingName()));
+        }
+        documentFormat = encoded.format;
+        if (askForFile) {
+            setTitle(target.name());
+            Document = target;
+        }
+        TextHasChanged = false;
+        written = true;
+    });
+    return written;
+}

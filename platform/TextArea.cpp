@@ -1,0 +1,515 @@
+#include "platform/TextArea.h"
+
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "platform/Text.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The font name a user chose, kept beside the font's family list (which carries the fallbacks).
+constexpr int kFontNameProperty = QTextFormat::UserProperty + 1;
+
+// What the document makes of a text: every one of these starts a new paragraph, so the area's
+// plain text holds "\n" in their place (QTextDocument stores U+2029, which must never leak out).
+QString withLineFeeds(QString text)
+{
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    for (const QChar breakChar : {QChar(QChar::ParagraphSeparator), QChar(0xfdd0), QChar(0xfdd1)}) {
+        if (text.contains(breakChar))
+            text.replace(breakChar, QLatin1Char('\n'));
+    }
+    return text;
+}
+
+}  // namespace
+
+// The Qt widget behind a TextArea: it reports keys before they act, the mouse entering, and takes
+// and gives plain text only.
+class TextAreaEdit : public QTextEdit {
+public:
+    explicit TextAreaEdit(TextArea* area)
+        : m_area(area)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->text().isEmpty() && m_area->raiseKeyDown(event->text())) {
+            event->accept();
+            return;
+        }
+        const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (isReturn && (event->modifiers() & Qt::ShiftModifier)) {
+            // Shift+Return would insert U+2028, a line break that no plain-text file knows: make it
+            // the ordinary paragraph break.
+            QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                            event->isAutoRepeat(), static_cast<ushort>(event->count()));
+            QTextEdit::keyPressEvent(&plain);
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        if (!event->commitString().isEmpty() && m_area->raiseKeyDown(event->commitString())) {
+            event->accept();
+            return;
+        }
+        QTextEdit::inputMethodEvent(event);
+    }
+
+    void enterEvent(QEnterEvent* event) override
+    {
+        QTextEdit::enterEvent(event);
+        m_area->raiseMouseEnter();
+    }
+
+    bool canInsertFromMimeData(const QMimeData* source) const override
+    {
+        // Files arrive as drops of the area (which insert nothing); only text is inserted.
+        return source->hasText() && !source->hasUrls();
+    }
+
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (canInsertFromMimeData(source))
+            m_area->setSelText(source->text());
+    }
+
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(m_area->SelText());
+        return data;
+    }
+
+private:
+    TextArea* m_area;
+};
+
+TextArea::TextArea(Window* window, const QString& name, Bounds bounds, Locks locks)
+    : Control(window, name, nullptr, bounds, locks)
+    , m_edit(new TextAreaEdit(this))
+{
+    m_edit->setAcceptRichText(false);
+    // The editor keeps its own one-level undo copy; the document's undo stack would only double the
+    // memory a large text takes.
+    m_edit->setUndoRedoEnabled(false);
+    m_edit->setTabChangesFocus(true);
+    m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(m_edit);
+    watchDropsOn(m_edit->viewport());
+    applyTextStyle();
+
+    connect(m_edit->document(), &QTextDocument::contentsChange, this, &TextArea::documentChanged);
+    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &TextArea::cursorMoved);
+    connect(m_edit, &QTextEdit::selectionChanged, this, &TextArea::cursorMoved);
+}
+
+TextArea::~TextArea() = default;
+
+QTextDocument* TextArea::document() const
+{
+    return m_edit->document();
+}
+
+QTextEdit* TextArea::textEdit() const
+{
+    return m_edit;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plain text
+
+void TextArea::setText(const QString& text)
+{
+    const QString normalized = withLineFeeds(text);
+    const bool differs = normalized != m_text;
+    m_replacingAll = true;
+    m_text = normalized;
+    m_edit->setPlainText(normalized);
+    if (m_edit->document()->characterCount() - 1 != m_text.size())
+        resyncText();
+    if (m_alignment != AlignDefault)
+        applyAlignmentToAll();
+    m_replacingAll = false;
+    m_summary.reset();
+    if (differs && onTextChange)
+        guarded(onTextChange);
+    cursorMoved();
+}
+
+void TextArea::documentChanged(int position, int removed, int added)
+{
+    m_summary.reset();
+    if (m_replacingAll || m_formatOnly)
+        return;
+    // The document reports one range that lost `removed` and gained `added` characters; its counts
+    // may include the final paragraph end, which the plain text does not hold, so clip them to
+    // what the lengths before and after allow.
+    const int newLength = m_edit->document()->characterCount() - 1;
+    const int added_ = std::clamp(added, 0, std::max(0, newLength - position));
+    const int removed_ = static_cast<int>(m_text.size()) - (newLength - added_);
+    if (position < 0 || removed_ < 0 || position + removed_ > m_text.size()) {
+        const QString before = m_text;
+        resyncText();
+        if (m_text != before && onTextChange)
+            guarded(onTextChange);
+        return;
+    }
+    const QString inserted = documentSlice(position, position + added_);
+    if (removed_ == added_ && QStringView(m_text).mid(position, removed_) == inserted)
+        return;  // a change of format only
+    m_text.replace(position, removed_, inserted);
+    if (onTextChange)
+        guarded(onTextChange);
+}
+
+QString TextArea::documentSlice(int from, int to) const
+{
+    if (to <= from)
+        return {};
+    QTextCursor cursor(m_edit->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return withLineFeeds(cursor.selectedText());
+}
+
+void TextArea::resyncText()
+{
+    m_text = withLineFeeds(m_edit->document()->toRawText());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selection
+
+void TextArea::cursorMoved()
+{
+    m_summary.reset();
+    if (m_replacingAll)
+        return;
+    const QTextCursor cursor = m_edit->textCursor();
+    if (cursor.anchor() == m_lastAnchor && cursor.position() == m_lastPosition)
+        return;
+    m_lastAnchor = cursor.anchor();
+    m_lastPosition = cursor.position();
+    if (onSelChange)
+        guarded(onSelChange);
+}
+
+int TextArea::SelStart() const
+{
+    return m_edit->textCursor().selectionStart();
+}
+
+int TextArea::SelLength() const
+{
+    const QTextCursor cursor = m_edit->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TextArea::select(int start, int length)
+{
+    const int size = static_cast<int>(m_text.size());
+    start = std::clamp(start, 0, size);
+    const int end = std::clamp(start + std::max(0, length), start, size);
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(cursor);
+}
+
+void TextArea::setSelStart(int start)
+{
+    select(start, 0);
+}
+
+void TextArea::setSelLength(int length)
+{
+    select(SelStart(), length);
+}
+
+int TextArea::SelStartB() const
+{
+    return byteOffsetFromUtf16Offset(m_text, SelStart());
+}
+
+int TextArea::SelLengthB() const
+{
+    const int start = SelStart();
+    return byteOffsetFromUtf16Offset(m_text, start + SelLength()) - byteOffsetFromUtf16Offset(m_text, start);
+}
+
+void TextArea::setSelStartB(int start)
+{
+    setSelStart(utf16OffsetFromByteOffset(m_text, start));
+}
+
+void TextArea::setSelLengthB(int length)
+{
+    const int start = SelStart();
+    const int startByte = byteOffsetFromUtf16Offset(m_text, start);
+    const int end = utf16OffsetFromByteOffset(m_text, startByte + std::max(0, length));
+    select(start, end - start);
+}
+
+QString TextArea::SelText() const
+{
+    return m_text.mid(SelStart(), SelLength());
+}
+
+void TextArea::setSelText(const QString& text)
+{
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.insertText(withLineFeeds(text));
+    m_edit->setTextCursor(cursor);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formats
+
+TextArea::SelectionSummary TextArea::summaryOf(const QTextCharFormat& format) const
+{
+    SelectionSummary s;
+    s.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::Bold : m_bold;
+    s.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : m_italic;
+    s.underline = format.hasProperty(QTextFormat::FontUnderline) || format.hasProperty(QTextFormat::TextUnderlineStyle)
+        ? format.fontUnderline()
+        : m_underline;
+    s.font = format.hasProperty(kFontNameProperty) ? format.stringProperty(kFontNameProperty) : m_font;
+    if (format.hasProperty(QTextFormat::FontPixelSize))
+        s.size = format.intProperty(QTextFormat::FontPixelSize);
+    else
+        s.size = m_size > 0 ? m_size : kDefaultTextSize;
+    s.color = format.hasProperty(QTextFormat::ForegroundBrush) ? Color::fromQColor(format.foreground().color()) : m_color;
+    return s;
+}
+
+const TextArea::SelectionSummary& TextArea::summary() const
+{
+    if (m_summary)
+        return *m_summary;
+    const QTextCursor cursor = m_edit->textCursor();
+    if (!cursor.hasSelection()) {
+        m_summary = summaryOf(cursor.charFormat());
+        return *m_summary;
+    }
+    // Walk the fragments (runs of one format), not the characters: a selection of a whole large
+    // text stays cheap.
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    std::optional<SelectionSummary> all;
+    bool mixedFont = false;
+    bool mixedSize = false;
+    for (QTextBlock block = m_edit->document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
+                continue;
+            const SelectionSummary s = summaryOf(fragment.charFormat());
+            if (!all) {
+                all = s;
+                continue;
+            }
+            all->bold = all->bold && s.bold;
+            all->italic = all->italic && s.italic;
+            all->underline = all->underline && s.underline;
+            mixedFont = mixedFont || all->font != s.font;
+            mixedSize = mixedSize || all->size != s.size;
+        }
+    }
+    if (!all)  // only paragraph ends are selected
+        all = summaryOf(cursor.charFormat());
+    if (mixedFont)
+        all->font.clear();
+    if (mixedSize)
+        all->size = 0;
+    m_summary = all;
+    return *m_summary;
+}
+
+QString TextArea::SelTextFont() const
+{
+    return summary().font;
+}
+
+double TextArea::SelTextSize() const
+{
+    return summary().size;
+}
+
+Color TextArea::SelTextColor() const
+{
+    return summary().color;
+}
+
+bool TextArea::SelBold() const
+{
+    return summary().bold;
+}
+
+bool TextArea::SelItalic() const
+{
+    return summary().italic;
+}
+
+bool TextArea::SelUnderline() const
+{
+    return summary().underline;
+}
+
+void TextArea::mergeSelectionFormat(const QTextCharFormat& format)
+{
+    m_formatOnly = true;
+    m_edit->mergeCurrentCharFormat(format);
+    m_formatOnly = false;
+    m_summary.reset();
+}
+
+void TextArea::setSelTextFont(const QString& name)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(makeFont(name, kDefaultTextSize).families());
+    format.setProperty(kFontNameProperty, name);
+    mergeSelectionFormat(format);
+}
+
+void TextArea::setSelTextSize(double pixels)
+{
+    QTextCharFormat format;
+    format.setProperty(QTextFormat::FontPixelSize, std::max(1, toInt32(pixels)));
+    mergeSelectionFormat(format);
+}
+
+void TextArea::setSelTextColor(Color color)
+{
+    QTextCharFormat format;
+    format.setForeground(color.toQColor());
+    mergeSelectionFormat(format);
+}
+
+void TextArea::setSelBold(bool on)
+{
+    QTextCharFormat format;
+    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeSelectionFormat(format);
+}
+
+void TextArea::setSelItalic(bool on)
+{
+    QTextCharFormat format;
+    format.setFontItalic(on);
+    mergeSelectionFormat(format);
+}
+
+void TextArea::setSelUnderline(bool on)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(on);
+    mergeSelectionFormat(format);
+}
+
+void TextArea::ToggleSelectionBold()
+{
+    setSelBold(!SelBold());
+}
+
+void TextArea::ToggleSelectionItalic()
+{
+    setSelItalic(!SelItalic());
+}
+
+void TextArea::ToggleSelectionUnderline()
+{
+    setSelUnderline(!SelUnderline());
+}
+
+void TextArea::setAlignment(int alignment)
+{
+    m_alignment = alignment;
+    applyAlignmentToAll();
+}
+
+void TextArea::applyAlignmentToAll()
+{
+    // The document's default option serves every paragraph that sets no alignment of its own, which
+    // none does: one setting instead of a change to each paragraph of a large text.
+    Qt::Alignment align = Qt::AlignLeading;
+    if (m_alignment == AlignLeft)
+        align = Qt::AlignLeft;
+    else if (m_alignment == AlignCenter)
+        align = Qt::AlignHCenter;
+    else if (m_alignment == AlignRight)
+        align = Qt::AlignRight;
+    QTextDocument* doc = m_edit->document();
+    QTextOption option = doc->defaultTextOption();
+    option.setAlignment(align);
+    m_formatOnly = true;
+    doc->setDefaultTextOption(option);
+    m_formatOnly = false;
+}
+
+void TextArea::applyTextStyle()
+{
+    m_edit->document()->setDefaultFont(makeFont(m_font, m_size, m_bold, m_italic, m_underline));
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Text, m_color.toQColor());
+    p.setColor(QPalette::Base, Qt::white);
+    m_edit->setPalette(p);
+    m_summary.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events and edit actions
+
+bool TextArea::raiseKeyDown(const QString& key)
+{
+    if (!onKeyDown)
+        return false;
+    return guardedResult<bool>(false, [&] { return onKeyDown(key); });
+}
+
+void TextArea::raiseMouseEnter()
+{
+    if (onMouseEnter)
+        guarded(onMouseEnter);
+}
+
+bool TextArea::runEditAction(const QString& itemName)
+{
+    if (itemName == QLatin1String("EditCut"))
+        m_edit->cut();
+    else if (itemName == QLatin1String("EditCopy"))
+        m_edit->copy();
+    else if (itemName == QLatin1String("EditPaste"))
+        m_edit->paste();
+    else if (itemName == QLatin1String("EditSelectAll"))
+        m_edit->selectAll();
+    else if (itemName == QLatin1String("EditClear"))
+        setSelText(QString());
+    else
+        return false;
+    return true;
+}
+
+}  // namespace platform
