@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -55,18 +56,24 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
     return withLineFeeds(bytes).split('\n');
 }
 
-// The lines of a Shift_JIS text that encoding would not give back byte for byte.
-std::shared_ptr<const QHash<QString, QByteArray>> linesThatDoNotRoundTrip(const QString& text, const QByteArray& bytes)
+// The byte forms of the lines of a Shift_JIS text that encoding would not give back byte for byte:
+// for each such line's text, the bytes of every line with that text, in the order they came.
+std::shared_ptr<const VerbatimLines> linesThatDoNotRoundTrip(const QString& text, const QByteArray& bytes)
 {
     const QList<QByteArray> byteLines = splitLines(bytes);
     const QStringList textLines = text.split(QLatin1Char('\n'));
     if (byteLines.size() != textLines.size())
         return nullptr;
-    auto verbatim = std::make_shared<QHash<QString, QByteArray>>();
+    QSet<QString> differing;
     for (qsizetype i = 0; i < textLines.size(); ++i) {
         QStringEncoder encoder(kShiftJisName);
         if (encoder.encode(textLines.at(i)) != byteLines.at(i))
-            verbatim->insert(textLines.at(i), byteLines.at(i));
+            differing.insert(textLines.at(i));
+    }
+    auto verbatim = std::make_shared<VerbatimLines>();
+    for (qsizetype i = 0; i < textLines.size(); ++i) {
+        if (differing.contains(textLines.at(i)))
+            (*verbatim)[textLines.at(i)].append(byteLines.at(i));
     }
     return verbatim;
 }
@@ -90,19 +97,22 @@ std::optional<QByteArray> encodeShiftJis(const QString& text, const DocumentForm
             return std::nullopt;
         return bytes;
     }
-    // Line by line, so that the lines kept verbatim come back as they were read.
+    // Line by line, so that the lines kept verbatim come back as they were read: the n-th line with
+    // a kept text takes the n-th form that text had, a line beyond those the encoder's form.
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
+    QHash<QString, qsizetype> used;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             bytes += '\n';
-        const auto kept = format.verbatimLines->constFind(lines.at(i));
-        if (kept != format.verbatimLines->constEnd()) {
-            bytes += *kept;
+        const QString& line = lines.at(i);
+        const auto kept = format.verbatimLines->constFind(line);
+        if (kept != format.verbatimLines->constEnd() && used[line] < kept->size()) {
+            bytes += kept->at(used[line]++);
             continue;
         }
-        bytes += encoder.encode(lines.at(i));
+        bytes += encoder.encode(line);
         if (encoder.hasError())
             return std::nullopt;
     }
@@ -214,13 +224,20 @@ DocumentFile::ReadResult DocumentFile::read(const QString& path)
 
 QString DocumentFile::write(const QString& path, const QByteArray& bytes)
 {
+    // Unbuffered, so that every short write shows here: a buffered QSaveFile can commit a file cut
+    // short (by a full disk or a size limit) and still report success.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
+        }
+        written += n;
     }
     if (!file.commit())
         return file.errorString();

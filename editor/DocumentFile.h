@@ -2,10 +2,15 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <optional>
+
+// For each text of a line that the encoder would not give back byte for byte, the bytes of every
+// line with that text, in the order the lines came.
+using VerbatimLines = QHash<QString, QList<QByteArray>>;
 
 // How a document's bytes stand for its text, so that writing it back gives the same bytes.
 struct DocumentFormat {
@@ -14,9 +19,8 @@ struct DocumentFormat {
     Encoding encoding = Encoding::Utf8;
     bool byteOrderMark = false;  // UTF-8 only
     QByteArray lineBreak = "\n";
-    // Lines whose bytes the encoder would not give back as they were (Shift_JIS has characters with
-    // two byte forms), kept by their text so that an untouched line is written as it was read.
-    std::shared_ptr<const QHash<QString, QByteArray>> verbatimLines;
+    // Shift_JIS has characters with two byte forms: lines that hold one are written as they were read.
+    std::shared_ptr<const VerbatimLines> verbatimLines;
 
     QString encodingName() const;
 };

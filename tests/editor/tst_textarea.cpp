@@ -1,0 +1,355 @@
+#include "platform/TextArea.h"
+#include "platform/Window.h"
+#include "shell/FileTypes.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A window that holds one text area and counts its events.
+class AreaWindow : public platform::Window {
+public:
+    AreaWindow()
+        : Window(layout())
+    {
+        area = add<platform::TextArea>(QStringLiteral("Area"), {0, 0, 400, 300}, platform::Locks::all());
+        area->setTextStyle(QStringLiteral("MS明朝"), 14);
+        area->onTextChange = [this] { ++textChanges; };
+        area->onSelChange = [this] { ++selChanges; };
+        area->onKeyDown = [this](const QString& key) {
+            keys << key;
+            textAtKeyDown << area->Text();
+            return false;
+        };
+        area->onDropObject = [this](platform::DragItem&, int) { ++drops; };
+        area->AcceptFileDrop(QStringLiteral("accept/all"));
+    }
+
+    static platform::WindowLayout layout()
+    {
+        platform::WindowLayout l;
+        l.width = 400;
+        l.height = 300;
+        return l;
+    }
+
+    platform::TextArea* area = nullptr;
+    int textChanges = 0;
+    int selChanges = 0;
+    int drops = 0;
+    QStringList keys;
+    QStringList textAtKeyDown;
+};
+
+// The document's own text with its paragraph ends as line feeds: what Text() must always equal.
+QString documentText(const platform::TextArea& area)
+{
+    return area.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+enum class Edit {
+    TypeLetter,
+    TypeSameLetterOverSelection,
+    TypeOtherLetterOverSelection,
+    Bold,
+    SizeColourFont,
+    Alignment,
+    SetSameText,
+    SetOtherText,
+    ReplaceWithSameText,
+    ReplaceWithUppercase,
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+// The text area: plain text with "\n" breaks, selections in characters and in UTF-8 bytes, the
+// text-change filter, styles of a selection, and drops that insert nothing.
+class TextAreaTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void selectionFromBytesCoversTheCharactersMeant_data();
+    void selectionFromBytesCoversTheCharactersMeant();
+    void lineBreaksAreLineFeedsEverywhere();
+    void textChangeIsRaisedForRealChangesOnly_data();
+    void textChangeIsRaisedForRealChangesOnly();
+    void textStaysTheDocumentsThroughManyEdits();
+    void keyDownSeesTheTextBeforeTheKey();
+    void stylesOfAMixedSelection();
+    void fileDropInsertsNothing();
+
+private:
+    std::unique_ptr<AreaWindow> m_window;
+};
+
+void TextAreaTest::init()
+{
+    FileTypes::_Initialize();
+    m_window = std::make_unique<AreaWindow>();
+    m_window->openAndShow();
+    m_window->area->textEdit()->setFocus();
+}
+
+void TextAreaTest::cleanup()
+{
+    m_window.reset();
+}
+
+void TextAreaTest::selectionFromBytesCoversTheCharactersMeant_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("byteStart");
+    QTest::addColumn<int>("byteLength");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("start");
+
+    QTest::newRow("ascii") << "plain text" << 6 << 4 << "text" << 6;
+    QTest::newRow("japanese") << "日本語のテキスト" << 3 << 6 << "本語" << 1;
+    QTest::newRow("accented") << "café au lait" << 6 << 2 << "au" << 5;
+    QTest::newRow("across a line break") << "一\n二\r\n三" << 3 << 4 << "\n二" << 1;
+    QTest::newRow("outside the basic plane") << "a😀b" << 1 << 4 << "😀" << 1;
+    QTest::newRow("offset inside a character") << "日本語" << 4 << 3 << "本" << 1;
+    QTest::newRow("length past the end") << "ab日" << 1 << 50 << "b日" << 1;
+}
+
+void TextAreaTest::selectionFromBytesCoversTheCharactersMeant()
+{
+    QFETCH(QString, text);
+    QFETCH(int, byteStart);
+    QFETCH(int, byteLength);
+    QFETCH(QString, selected);
+    QFETCH(int, start);
+
+    platform::TextArea& area = *m_window->area;
+    area.setText(text);
+    area.setSelStartB(byteStart);
+    area.setSelLengthB(byteLength);
+    QCOMPARE(area.SelText(), selected);
+    QCOMPARE(area.SelStart(), start);
+    QCOMPARE(area.SelLength(), selected.size());
+    QCOMPARE(area.SelLengthB(), selected.toUtf8().size());
+    QCOMPARE(area.SelStartB(), area.Text().left(start).toUtf8().size());
+}
+
+void TextAreaTest::lineBreaksAreLineFeedsEverywhere()
+{
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("one\r\ntwo\rthree") + QChar(QChar::ParagraphSeparator) + QStringLiteral("four\n"));
+    QCOMPARE(area.Text(), QStringLiteral("one\ntwo\nthree\nfour\n"));
+
+    // Typed breaks, Shift+Return included, are line feeds too.
+    area.setSelStart(3);
+    QTest::keyClick(area.textEdit(), Qt::Key_Return);
+    QTest::keyClick(area.textEdit(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(area.Text(), QStringLiteral("one\n\n\ntwo\nthree\nfour\n"));
+    QCOMPARE(documentText(area), area.Text());
+
+    area.select(2, 4);
+    QCOMPARE(area.SelText(), QStringLiteral("e\n\n\n"));
+    area.runEditAction(QStringLiteral("EditCopy"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("e\n\n\n"));
+}
+
+void TextAreaTest::textChangeIsRaisedForRealChangesOnly_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("typing a letter") << Edit::TypeLetter << 1 << "xabc def";
+    QTest::newRow("typing the selected letter over it") << Edit::TypeSameLetterOverSelection << 0 << "abc def";
+    QTest::newRow("typing another letter over a selection") << Edit::TypeOtherLetterOverSelection << 1 << "zbc def";
+    QTest::newRow("bold") << Edit::Bold << 0 << "abc def";
+    QTest::newRow("size, colour and font") << Edit::SizeColourFont << 0 << "abc def";
+    QTest::newRow("alignment") << Edit::Alignment << 0 << "abc def";
+    QTest::newRow("setting the same text") << Edit::SetSameText << 0 << "abc def";
+    QTest::newRow("setting another text") << Edit::SetOtherText << 1 << "other";
+    QTest::newRow("replacing a selection with itself") << Edit::ReplaceWithSameText << 0 << "abc def";
+    QTest::newRow("replacing a selection in capitals") << Edit::ReplaceWithUppercase << 1 << "ABC def";
+}
+
+void TextAreaTest::textChangeIsRaisedForRealChangesOnly()
+{
+    QFETCH(Edit, edit);
+    QFETCH(int, changes);
+    QFETCH(QString, textAfter);
+
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("abc def"));
+    m_window->textChanges = 0;
+    QWidget* editor = area.textEdit();
+    switch (edit) {
+    case Edit::TypeLetter:
+        area.setSelStart(0);
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        break;
+    case Edit::TypeSameLetterOverSelection:
+        area.select(0, 1);
+        QTest::keyClicks(editor, QStringLiteral("a"));
+        break;
+    case Edit::TypeOtherLetterOverSelection:
+        area.select(0, 1);
+        QTest::keyClicks(editor, QStringLiteral("z"));
+        break;
+    case Edit::Bold:
+        area.select(0, 3);
+        area.ToggleSelectionBold();
+        break;
+    case Edit::SizeColourFont:
+        area.select(2, 4);
+        area.setSelTextSize(36);
+        area.setSelTextColor(platform::RGB(255, 0, 0));
+        area.setSelTextFont(QStringLiteral("IPAGothic"));
+        break;
+    case Edit::Alignment:
+        area.setAlignment(platform::TextArea::AlignCenter);
+        break;
+    case Edit::SetSameText:
+        area.setText(QStringLiteral("abc def"));
+        break;
+    case Edit::SetOtherText:
+        area.setText(QStringLiteral("other"));
+        break;
+    case Edit::ReplaceWithSameText:
+        area.select(0, 3);
+        area.setSelText(QStringLiteral("abc"));
+        break;
+    case Edit::ReplaceWithUppercase:
+        area.select(0, 3);
+        area.setSelText(QStringLiteral("ABC"));
+        break;
+    }
+    QCOMPARE(m_window->textChanges, changes);
+    QCOMPARE(area.Text(), textAfter);
+    QCOMPARE(documentText(area), textAfter);
+}
+
+void TextAreaTest::textStaysTheDocumentsThroughManyEdits()
+{
+    // Edits by code straight on the document, as printing or a find would make them, mixed with
+    // format changes: the area's own copy of the text must follow every one.
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("第一行\nsecond line\n\nfourth 行"));
+    QRandomGenerator random(7);
+    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("日本"),
+                              QStringLiteral("a\nb"), QStringLiteral("😀")};
+    for (int step = 0; step < 300; ++step) {
+        QTextCursor cursor(area.document());
+        const int length = area.document()->characterCount() - 1;
+        const int from = random.bounded(length + 1);
+        const int to = std::min(length, from + random.bounded(4));
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        switch (random.bounded(3)) {
+        case 0:
+            cursor.insertText(pieces[random.bounded(5)]);
+            break;
+        case 1:
+            cursor.removeSelectedText();
+            break;
+        default: {
+            QTextCharFormat format;
+            format.setFontItalic(true);
+            cursor.mergeCharFormat(format);
+        }
+        }
+        QCOMPARE(area.Text(), documentText(area));
+    }
+}
+
+void TextAreaTest::keyDownSeesTheTextBeforeTheKey()
+{
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("ab"));
+    area.setSelStart(2);
+    QTest::keyClicks(area.textEdit(), QStringLiteral("c"));
+    QTest::keyClick(area.textEdit(), Qt::Key_Backspace);
+    QCOMPARE(m_window->keys, (QStringList{QStringLiteral("c"), QStringLiteral("\b")}));
+    QCOMPARE(m_window->textAtKeyDown, (QStringList{QStringLiteral("ab"), QStringLiteral("abc")}));
+
+    // Text committed by an input method is typing as well.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("日本"));
+    QCoreApplication::sendEvent(area.textEdit(), &commit);
+    QCOMPARE(m_window->keys.last(), QStringLiteral("日本"));
+    QCOMPARE(m_window->textAtKeyDown.last(), QStringLiteral("ab"));
+    QCOMPARE(area.Text(), QStringLiteral("ab日本"));
+}
+
+void TextAreaTest::stylesOfAMixedSelection()
+{
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("bold plain"));
+    area.select(0, 4);
+    area.setSelBold(true);
+    area.setSelTextSize(24);
+    area.setSelTextFont(QStringLiteral("IPAGothic"));
+
+    area.select(0, 4);
+    QVERIFY(area.SelBold());
+    QCOMPARE(area.SelTextSize(), 24.0);
+    QCOMPARE(area.SelTextFont(), QStringLiteral("IPAGothic"));
+
+    area.select(2, 6);  // "ld pla": half bold, two sizes, two fonts
+    QVERIFY(!area.SelBold());
+    QCOMPARE(area.SelTextSize(), 0.0);
+    QCOMPARE(area.SelTextFont(), QString());
+    area.ToggleSelectionBold();
+    QVERIFY(area.SelBold());
+    area.ToggleSelectionBold();
+    QVERIFY(!area.SelBold());
+    area.select(0, 2);
+    QVERIFY2(area.SelBold(), "a toggle touches the selection only");
+
+    area.select(8, 2);
+    QCOMPARE(area.SelTextSize(), 14.0);
+    QCOMPARE(area.SelTextFont(), QStringLiteral("MS明朝"));
+    QCOMPARE(area.SelTextColor(), platform::RGB(0, 0, 0));
+}
+
+void TextAreaTest::fileDropInsertsNothing()
+{
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("keep me"));
+    m_window->textChanges = 0;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file.fileName())});
+    data.setText(file.fileName());
+    QWidget* viewport = area.textEdit()->viewport();
+    const QPointF at(10, 10);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+
+    QCOMPARE(m_window->drops, 1);
+    QCOMPARE(area.Text(), QStringLiteral("keep me"));
+    QCOMPARE(m_window->textChanges, 0);
+
+    // Pasting the same data inserts nothing either.
+    auto* copied = new QMimeData;
+    copied->setUrls({QUrl::fromLocalFile(file.fileName())});
+    copied->setText(file.fileName());
+    QGuiApplication::clipboard()->setMimeData(copied);
+    area.runEditAction(QStringLiteral("EditPaste"));
+    QCOMPARE(area.Text(), QStringLiteral("keep me"));
+}
+
+QTEST_MAIN(TextAreaTest)
+#include "tst_textarea.moc"
