@@ -235,8 +235,14 @@ void TextWindow::Event_EnableMenuItems()
     menuItem(QStringLiteral("MySize")).Enabled = true;
     for (int i = 0; i < kSizeItemCount; ++i)
         menuItem(QStringLiteral("Size"), i).Enabled = true;
-    for (int i = 0; i < platform::FontCount(); ++i)
-        menuItem(QStringLiteral("FontFontname"), i).Enabled = true;
+    // The Font submenu holds every installed font once the application's Open event has filled it;
+    // until then it holds its one first element.
+    for (int i = 0; i < platform::FontCount(); ++i) {
+        platform::MenuItem* font = App::instance().menuBar()->find(QStringLiteral("FontFontname"), i);
+        if (!font)
+            break;
+        font->Enabled = true;
+    }
     menuItem(QStringLiteral("MyColor")).Enabled = true;
     for (int i = 0; i < kColorItemCount; ++i)
         menuItem(QStringLiteral("MyTextColor"), i).Enabled = true;

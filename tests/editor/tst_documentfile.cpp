@@ -1,4 +1,5 @@
 #include "editor/DocumentFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,21 +13,6 @@
 using Encoding = DocumentFormat::Encoding;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Holds the size a process may write to a file below `bytes` while it lives, so that a write fails
 // the way a full disk makes it fail (root ignores permissions, but not this limit).
@@ -160,10 +146,10 @@ void DocumentFileTest::writeReplacesTheFileWithExactlyTheBytes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.txt"));
-    writeBytes(path, QByteArray(5000, 'o'));
+    writeFileBytes(path, QByteArray(5000, 'o'));
     const QByteArray bytes("three\nlines\nno break at the end");
     QCOMPARE(DocumentFile::write(path, bytes), QString());
-    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(readFileBytes(path), bytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
 }
 
@@ -190,7 +176,7 @@ void DocumentFileTest::failedWriteReportsAndKeepsTheOldFile()
     const QString path = dir.filePath(target);
     const QByteArray old("the old text");
     if (QFileInfo(path).dir().exists() && !QFileInfo(path).isDir())
-        writeBytes(path, old);
+        writeFileBytes(path, old);
     const QString sub = dir.filePath(QStringLiteral("sub"));
     if (readOnlyFolder) {
         if (geteuid() == 0)
@@ -209,7 +195,7 @@ void DocumentFileTest::failedWriteReportsAndKeepsTheOldFile()
 
     QVERIFY2(!error.isEmpty(), "a failed write must say why");
     if (QFileInfo(path).isFile())
-        QCOMPARE(readBytes(path), old);
+        QCOMPARE(readFileBytes(path), old);
 }
 
 void DocumentFileTest::readReportsWhatCannotBeRead()

@@ -1,6 +1,7 @@
 #include "tests/support/AppFixture.h"
 
 #include "platform/FolderItem.h"
+#include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "shell/App.h"
@@ -43,6 +44,17 @@ AppFixture::~AppFixture()
 App& AppFixture::app() const
 {
     return App::instance();
+}
+
+bool AppFixture::choose(const QString& itemName, int index)
+{
+    App& app = App::instance();
+    platform::MenuItem& item = index < 0 ? app.menuBar()->item(itemName) : app.menuBar()->item(itemName, index);
+    app.updateMenus();
+    if (!item.Enabled)
+        return false;
+    app.chooseMenuItem(item);
+    return true;
 }
 
 void AppFixture::flushDeletes()

@@ -22,6 +22,10 @@ public:
     ScriptedDialogs& dialogs() { return *m_dialogs; }
     QString folder() const { return m_folder.path(); }
 
+    // Chooses a menu item as the user would: the menus are brought up to date first, and an item
+    // that is not enabled does nothing. Returns whether it was enabled.
+    static bool choose(const QString& itemName, int index = -1);
+
     // Runs the deletions that closing windows left for the event loop.
     static void flushDeletes();
 

@@ -1,0 +1,481 @@
+#include "accessories/CanvasWindow.h"
+#include "accessories/Clock1.h"
+#include "accessories/catWindow.h"
+#include "editor/TextWindow.h"
+#include "platform/Fonts.h"
+#include "platform/Menu.h"
+#include "shell/App.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QEnterEvent>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+platform::MenuBar& menuBar()
+{
+    return *App::instance().menuBar();
+}
+
+// The editor windows other than the default one, newest last.
+QList<TextWindow*> furtherEditorWindows()
+{
+    QList<TextWindow*> out;
+    for (platform::Window* w : App::instance().windows()) {
+        auto* editor = qobject_cast<TextWindow*>(w);
+        if (editor && editor != TextWindow::existing())
+            out.prepend(editor);
+    }
+    return out;
+}
+
+TextWindow* newestEditorWindow()
+{
+    const QList<TextWindow*> windows = furtherEditorWindows();
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
+void moveMouseInto(TextWindow& window)
+{
+    QWidget* edit = window.TextField->textEdit();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(edit, &enter);
+}
+
+void forEachCommand(const platform::MenuItem& item, const std::function<void(const platform::MenuItem&)>& visit)
+{
+    for (const auto& child : item.children()) {
+        if (child->hasChildren())
+            forEachCommand(*child, visit);
+        else if (!child->isSeparator())
+            visit(*child);
+    }
+}
+
+}  // namespace
+
+// The editor window: its layout and resize rule, its menu enabling, its documents (New, Open, Save,
+// Save As, the open-document request) and the events of its text area.
+class TextWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newWindowStandsWhereItsOpenPutsIt();
+    void resizeRuleKeepsTheMessageLineBelow_data();
+    void resizeRuleKeepsTheMessageLineBelow();
+    void enablingWithAnEditorInFront_data();
+    void enablingWithAnEditorInFront();
+    void saveAskSavesAndStopsAsking();
+    void saveAsMovesTheWindowToTheNewFile();
+    void openAndSaveGiveTheFileBack_data();
+    void openAndSaveGiveTheFileBack();
+    void openedWindowTakesTheSizePreset_data();
+    void openedWindowTakesTheSizePreset();
+    void openMakesNoWindowWithoutAReadableFile_data();
+    void openMakesNoWindowWithoutAReadableFile();
+    void failedSaveChangesNothingAndSaysWhy();
+    void openDocumentRequest();
+    void mouseEnteringClearsTheDefaultMessageLine();
+    void fileDropOnlyTakesTheUndoCopy();
+    void selectionSetsStyleAndSizeMarks_data();
+    void selectionSetsStyleAndSizeMarks();
+    void closingAnyEditorClosesClockViewerAndCat();
+};
+
+void TextWindowTest::newWindowStandsWhereItsOpenPutsIt()
+{
+    AppFixture fixture;
+    menuBar().item(QStringLiteral("EXtools")).Text = QStringLiteral("Extools");
+    TextWindow* window = platform::createWindow<TextWindow>();
+    QCOMPARE(window->Top(), 45);
+    QCOMPARE(window->Width(), 545);
+    QCOMPARE(window->Height(), 549);
+    QCOMPARE(window->Title(), QStringLiteral("Untitled"));
+    QCOMPARE(window->TextField->Text(), QString());
+    QVERIFY(!window->Document);
+    QVERIFY(!window->TextHasChanged);
+    QCOMPARE(menuBar().item(QStringLiteral("EXtools")).Text, QString());
+    QCOMPARE(window->TextField->Height(), 519);
+    QCOMPARE(window->MessageField->Top(), 519);
+    QCOMPARE(window->MessageField->Height(), 30);
+    QCOMPARE(window->TextField->Width(), 545);
+}
+
+void TextWindowTest::resizeRuleKeepsTheMessageLineBelow_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("textHeight");
+
+    QTest::newRow("taller") << 600 << 570;
+    QTest::newRow("minimum") << 64 << 34;
+    QTest::newRow("below the minimum") << 10 << 34;
+}
+
+void TextWindowTest::resizeRuleKeepsTheMessageLineBelow()
+{
+    QFETCH(int, height);
+    QFETCH(int, textHeight);
+
+    AppFixture fixture;
+    TextWindow& window = TextWindow::instance();
+    window.setHeight(height);
+    QCOMPARE(window.TextField->Top(), 0);
+    QCOMPARE(window.TextField->Height(), textHeight);
+    QCOMPARE(window.MessageField->Top(), textHeight);
+    QCOMPARE(window.MessageField->Height(), 30);
+}
+
+void TextWindowTest::enablingWithAnEditorInFront_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("unchanged text") << false;
+    QTest::newRow("changed text") << true;
+}
+
+void TextWindowTest::enablingWithAnEditorInFront()
+{
+    QFETCH(bool, changed);
+
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    TextWindow& window = TextWindow::instance();
+    window.Show();
+    if (changed)
+        QTest::keyClicks(window.TextField->textEdit(), QStringLiteral("x"));
+    QCOMPARE(window.TextHasChanged, changed);
+    App::instance().updateMenus();
+
+    QStringList disabled;
+    int fonts = 0;
+    forEachCommand(menuBar(), [&](const platform::MenuItem& item) {
+        if (!item.Enabled)
+            disabled << item.Name;
+        if (item.Name == QLatin1String("FontFontname") && item.Enabled)
+            ++fonts;
+    });
+    QStringList expected{QStringLiteral("EditUndo"), QStringLiteral("EXtools")};
+    if (!changed)
+        expected << QStringLiteral("FileSave");
+    disabled.sort();
+    expected.sort();
+    QCOMPARE(disabled, expected);
+    QCOMPARE(fonts, platform::FontCount());
+    QVERIFY(platform::MenuBar::isAvailable(menuBar().item(QStringLiteral("UntitledMenu5"))));
+}
+
+void TextWindowTest::saveAskSavesAndStopsAsking()
+{
+    AppFixture fixture;
+    TextWindow& window = TextWindow::instance();
+    QVERIFY2(!AppFixture::choose(QStringLiteral("FileSave")), "Save is off until the text changes");
+
+    window.TextField->setText(QStringLiteral("three\nlines\nlast"));
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("a.txt"));
+    fixture.dialogs().saveAnswers.push_back(path);
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+    QCOMPARE(fixture.dialogs().saveFilters, QStringList{QStringLiteral("text")});
+    QCOMPARE(fixture.dialogs().saveDefaultNames, QStringList{QStringLiteral("Untitled")});
+    QCOMPARE(readFileBytes(path), QByteArray("three\nlines\nlast"));
+    QCOMPARE(window.Title(), QStringLiteral("a.txt"));
+    QVERIFY(!window.TextHasChanged);
+    QVERIFY(!AppFixture::choose(QStringLiteral("FileSave")));
+
+    window.TextField->setText(QString());
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+    QCOMPARE(fixture.dialogs().saveFilters.size(), 1);  // no second dialog
+    QCOMPARE(readFileBytes(path), QByteArray());
+}
+
+void TextWindowTest::saveAsMovesTheWindowToTheNewFile()
+{
+    AppFixture fixture;
+    const QString a = QDir(fixture.folder()).filePath(QStringLiteral("a.txt"));
+    const QString b = QDir(fixture.folder()).filePath(QStringLiteral("b.txt"));
+    writeFileBytes(a, "from a");
+    fixture.dialogs().openAnswers.push_back(a);
+    QVERIFY(AppFixture::choose(QStringLiteral("FileOpen")));
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+
+    // Cancelled: nothing moves.
+    window->TextField->setText(QStringLiteral("edited"));
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSaveAs")));
+    QCOMPARE(window->Title(), QStringLiteral("a.txt"));
+    QCOMPARE(window->Document->path(), a);
+    QVERIFY(window->TextHasChanged);
+
+    fixture.dialogs().saveAnswers.push_back(b);
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSaveAs")));
+    QCOMPARE(fixture.dialogs().saveDefaultNames.last(), QStringLiteral("a.txt"));
+    QCOMPARE(readFileBytes(b), QByteArray("edited"));
+    QCOMPARE(readFileBytes(a), QByteArray("from a"));
+    QCOMPARE(window->Title(), QStringLiteral("b.txt"));
+
+    window->TextField->setText(QStringLiteral("again"));
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+    QCOMPARE(readFileBytes(b), QByteArray("again"));
+    QCOMPARE(fixture.dialogs().saveFilters.size(), 2);
+}
+
+void TextWindowTest::openAndSaveGiveTheFileBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("afterTyping");  // "あ" typed at the start
+
+    QTest::newRow("utf-8") << QByteArray("日本語\nline") << "日本語\nline" << QByteArray("あ日本語\nline");
+    QTest::newRow("utf-8 with byte-order mark and crlf")
+        << QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n") << "a\nb\n" << QByteArray("\xEF\xBB\xBF" "あa\r\nb\r\n");
+    // The untouched second line keeps the byte form the encoder would not choose.
+    QTest::newRow("shift_jis") << QByteArray("\x93\xFA\x96\x7B\r\n\xED\x40") << QString::fromUtf8("日本\n纊")
+                               << QByteArray("\x82\xA0\x93\xFA\x96\x7B\r\n\xED\x40");
+}
+
+void TextWindowTest::openAndSaveGiveTheFileBack()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, afterTyping);
+
+    AppFixture fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("doc.txt"));
+    writeFileBytes(path, bytes);
+    fixture.dialogs().openAnswers.push_back(path);
+    QVERIFY(AppFixture::choose(QStringLiteral("FileOpen")));
+    QCOMPARE(fixture.dialogs().openFilters, QStringList{QString()});
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    QCOMPARE(window->TextField->Text(), text);
+    QCOMPARE(window->Title(), QStringLiteral("doc.txt"));
+    QVERIFY2(!window->TextHasChanged, "loading is not editing");
+
+    QVERIFY(window->SaveFile(window->Title(), false));
+    QCOMPARE(readFileBytes(path), bytes);
+
+    window->TextField->setSelStart(0);
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("あ"));
+    QCoreApplication::sendEvent(window->TextField->textEdit(), &typed);
+    QVERIFY(window->TextHasChanged);
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+    QCOMPARE(readFileBytes(path), afterTyping);
+}
+
+void TextWindowTest::openedWindowTakesTheSizePreset_data()
+{
+    QTest::addColumn<bool>("msize");
+    QTest::addColumn<int>("left");  // -1: the platform's
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("large") << true << -1 << 545 << 549;
+    QTest::newRow("small") << false << 6 << 450 << 430;
+}
+
+void TextWindowTest::openedWindowTakesTheSizePreset()
+{
+    QFETCH(bool, msize);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    AppFixture fixture;
+    App::instance().Msize = msize;
+    TextWindow& opener = TextWindow::instance();
+    opener.TextField->setText(QStringLiteral("mine"));
+    opener.pretext = QStringLiteral("stale");
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("doc.txt"));
+    writeFileBytes(path, "theirs");
+
+    for (const char* command : {"FileNew", "FileOpen"}) {
+        fixture.dialogs().openAnswers.push_back(path);
+        TextWindow::instance().Show();
+        QVERIFY(AppFixture::choose(QString::fromLatin1(command)));
+        TextWindow* window = newestEditorWindow();
+        QVERIFY(window);
+        QCOMPARE(window->Top(), 45);
+        if (left >= 0)
+            QCOMPARE(window->Left(), left);
+        QCOMPARE(window->Width(), width);
+        QCOMPARE(window->Height(), height);
+        QCOMPARE(window->pretext, QString());
+        window->Close();
+    }
+    QCOMPARE(opener.pretext, QStringLiteral("mine"));
+}
+
+void TextWindowTest::openMakesNoWindowWithoutAReadableFile_data()
+{
+    QTest::addColumn<QString>("answer");  // empty: the dialog is cancelled
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("cancelled") << QString() << false;
+    QTest::newRow("missing file") << "gone.txt" << true;
+    QTest::newRow("a folder") << "sub" << true;
+}
+
+void TextWindowTest::openMakesNoWindowWithoutAReadableFile()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, reported);
+
+    AppFixture fixture;
+    QDir(fixture.folder()).mkdir(QStringLiteral("sub"));
+    if (!answer.isEmpty())
+        fixture.dialogs().openAnswers.push_back(QDir(fixture.folder()).filePath(answer));
+    const int windows = App::instance().WindowCount();
+    QVERIFY(AppFixture::choose(QStringLiteral("FileOpen")));
+    QCOMPARE(App::instance().WindowCount(), windows);
+    QCOMPARE(fixture.dialogs().messages.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY(fixture.dialogs().messages.first().contains(answer));
+}
+
+void TextWindowTest::failedSaveChangesNothingAndSaysWhy()
+{
+    AppFixture fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("kept.txt"));
+    writeFileBytes(path, "kept");
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    window->Show();
+    window->TextField->setText(QStringLiteral("changed"));
+
+    fixture.dialogs().saveAnswers.push_back(QDir(fixture.folder()).filePath(QStringLiteral("missing/new.txt")));
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSaveAs")));
+    QCOMPARE(fixture.dialogs().messages.size(), 1);
+    QVERIFY(fixture.dialogs().messages.first().contains(QStringLiteral("new.txt")));
+    QVERIFY(window->TextHasChanged);
+    QCOMPARE(window->Title(), QStringLiteral("kept.txt"));
+    QCOMPARE(window->Document->path(), path);
+    QCOMPARE(readFileBytes(path), QByteArray("kept"));
+}
+
+void TextWindowTest::openDocumentRequest()
+{
+    AppFixture fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("handed.txt"));
+    writeFileBytes(path, "handed over");
+    const int windows = App::instance().WindowCount();
+
+    App::instance().Event_OpenDocument(nullptr);
+    QCOMPARE(App::instance().WindowCount(), windows);
+
+    const platform::FolderItem missing(QDir(fixture.folder()).filePath(QStringLiteral("gone.txt")));
+    App::instance().Event_OpenDocument(&missing);
+    QCOMPARE(App::instance().WindowCount(), windows);
+    QCOMPARE(fixture.dialogs().messages.size(), 1);
+
+    const platform::FolderItem item(path);
+    App::instance().Event_OpenDocument(&item);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    QCOMPARE(window->TextField->Text(), QStringLiteral("handed over"));
+    QCOMPARE(window->Title(), QStringLiteral("handed.txt"));
+    QCOMPARE(window->Document->path(), path);
+    QCOMPARE(window->Top(), 45);
+    QCOMPARE(window->Width(), 545);
+    QCOMPARE(window->Height(), 549);
+    QVERIFY(!window->TextHasChanged);
+}
+
+void TextWindowTest::mouseEnteringClearsTheDefaultMessageLine()
+{
+    AppFixture fixture;
+    TextWindow* other = platform::createWindow<TextWindow>();
+    other->MessageField->setText(QStringLiteral("own"));
+
+    TextWindow::instance().MessageField->setText(QStringLiteral("kept"));
+    moveMouseInto(*other);
+    QCOMPARE(TextWindow::instance().MessageField->Text(), QStringLiteral("kept"));  // no cat
+
+    catWindow::instance();
+    QVERIFY(App::instance().CatWin);
+    moveMouseInto(*other);
+    QCOMPARE(TextWindow::instance().MessageField->Text(), QString());
+    QCOMPARE(other->MessageField->Text(), QStringLiteral("own"));
+
+    TextWindow::instance().Close();  // which closes the cat as well
+    App::instance().CatWin = true;
+    moveMouseInto(*other);
+    QVERIFY2(TextWindow::existing(), "the message line opens a new default window");
+    QCOMPARE(TextWindow::instance().MessageField->Text(), QString());
+}
+
+void TextWindowTest::fileDropOnlyTakesTheUndoCopy()
+{
+    AppFixture fixture;
+    TextWindow& window = TextWindow::instance();
+    window.TextField->setText(QStringLiteral("text"));
+    window.TextHasChanged = false;
+    window.pretext = QStringLiteral("stale");
+
+    platform::DragItem nothing = platform::DragItem::fromFiles({});
+    window.TextField_DropObject(nothing, 0);
+    QCOMPARE(window.pretext, QStringLiteral("stale"));
+
+    platform::DragItem files = platform::DragItem::fromFiles({fixture.folder() + QStringLiteral("/a.txt"),
+                                                              fixture.folder() + QStringLiteral("/b.png")});
+    window.TextField_DropObject(files, 0);
+    QCOMPARE(window.pretext, QStringLiteral("text"));
+    QCOMPARE(window.TextField->Text(), QStringLiteral("text"));
+    QVERIFY(!window.TextHasChanged);
+}
+
+void TextWindowTest::selectionSetsStyleAndSizeMarks_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QString>("checkedSize");  // empty: none
+
+    QTest::newRow("24") << 24.0 << "24";
+    QTest::newRow("11, which no item names") << 11.0 << QString();
+    QTest::newRow("128") << 128.0 << "128";
+}
+
+void TextWindowTest::selectionSetsStyleAndSizeMarks()
+{
+    QFETCH(double, size);
+    QFETCH(QString, checkedSize);
+
+    AppFixture fixture;
+    platform::TextArea& area = *TextWindow::instance().TextField;
+    area.setText(QStringLiteral("styled plain"));
+    area.select(0, 6);
+    area.setSelBold(true);
+    area.setSelTextSize(size);
+    menuBar().item(QStringLiteral("StyleItalic")).Checked = true;
+
+    area.select(7, 5);
+    area.select(0, 6);
+    QVERIFY(menuBar().item(QStringLiteral("StyleBold")).Checked);
+    QVERIFY(!menuBar().item(QStringLiteral("StyleItalic")).Checked);
+    QVERIFY(!menuBar().item(QStringLiteral("StyleUnderline")).Checked);
+    for (int i = 0; i < 10; ++i) {
+        const platform::MenuItem& item = menuBar().item(QStringLiteral("Size"), i);
+        QCOMPARE(item.Checked, item.Text == checkedSize);
+    }
+}
+
+void TextWindowTest::closingAnyEditorClosesClockViewerAndCat()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    CanvasWindow::instance();
+    QVERIFY(App::instance().ClkWin && App::instance().CatWin && App::instance().CanWin);
+    TextWindow* second = platform::createWindow<TextWindow>();
+    second->Close();
+    QVERIFY(TextWindow::existing());
+    QVERIFY(!Clock1::existing());
+    QVERIFY(!catWindow::existing());
+    QVERIFY(!CanvasWindow::existing());
+    QVERIFY(!App::instance().ClkWin);
+    QVERIFY(!App::instance().CatWin);
+    QVERIFY(!App::instance().CanWin);
+}
+
+QTEST_MAIN(TextWindowTest)
+#include "tst_textwindow.moc"
