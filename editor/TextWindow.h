@@ -110,6 +110,7 @@ private:
     void applyResizeRule();
     // The save-before-close question; true when the window may close.
     bool askToSaveBeforeClosing();
-    void replaceSelectionKeepingItSelected(const QString& text);
+    // Replaces the selection with its text in another case, and keeps it selected.
+    void changeCaseOfSelection(QString (*changeCase)(const QString&));
     void takeUndoCopy();
 };

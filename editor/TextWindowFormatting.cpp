@@ -130,24 +130,27 @@ bool TextWindow::_mnuRight_Action()
     return false;
 }
 
-void TextWindow::replaceSelectionKeepingItSelected(const QString& text)
+void TextWindow::changeCaseOfSelection(QString (*changeCase)(const QString&))
 {
+    // Replacing moves the selection, and every move takes an undo copy of its own; the command's
+    // copy is the text before the change, so it is put back last.
+    const QString before = TextField->Text();
     const int start = TextField->SelStart();
-    TextField->setSelText(text);
-    TextField->select(start, static_cast<int>(text.size()));
+    const QString changed = changeCase(TextField->SelText());
+    TextField->setSelText(changed);
+    TextField->select(start, static_cast<int>(changed.size()));
+    pretext = before;
 }
 
 bool TextWindow::_UpperSize_Action()
 {
-    takeUndoCopy();
-    replaceSelectionKeepingItSelected(platform::Uppercase(TextField->SelText()));
+    changeCaseOfSelection(platform::Uppercase);
     return false;
 }
 
 bool TextWindow::_LowerSize_Action()
 {
-    takeUndoCopy();
-    replaceSelectionKeepingItSelected(platform::Lowercase(TextField->SelText()));
+    changeCaseOfSelection(platform::Lowercase);
     return false;
 }
 
