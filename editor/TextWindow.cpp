@@ -51,6 +51,7 @@ TextWindow::TextWindow()
     TextField = add<platform::TextArea>(QStringLiteral("TextField"), {1, 0, 516, 526}, Locks::all());
     TextField->setTextStyle(QStringLiteral("MS明朝"), 14);
     TextField->setTextColor(platform::RGB(0, 0, 0));
+    TextField->setSelectionHiddenWhileInactive(true);
 
     MessageField = add<platform::TextField>(QStringLiteral("MessageField"), {1, 522, 514, 30}, Locks::all());
     MessageField->setTextStyle(QStringLiteral("System"), 12);

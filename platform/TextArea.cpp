@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Text.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -472,11 +473,21 @@ void TextArea::applyAlignmentToAll()
 void TextArea::applyTextStyle()
 {
     m_edit->document()->setDefaultFont(makeFont(m_font, m_size, m_bold, m_italic, m_underline));
-    QPalette p = m_edit->palette();
+    QPalette p = QApplication::palette(m_edit);
     p.setColor(QPalette::Text, m_color.toQColor());
     p.setColor(QPalette::Base, Qt::white);
+    if (m_selectionHiddenWhileInactive) {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Base));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
+    }
     m_edit->setPalette(p);
     m_summary.reset();
+}
+
+void TextArea::setSelectionHiddenWhileInactive(bool on)
+{
+    m_selectionHiddenWhileInactive = on;
+    applyTextStyle();
 }
 
 // ---------------------------------------------------------------------------------------------

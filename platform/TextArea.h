@@ -73,6 +73,9 @@ public:
     int Alignment() const { return m_alignment; }
     void setAlignment(int alignment);
 
+    // Whether the selection shows only while the area's window is active.
+    void setSelectionHiddenWhileInactive(bool on);
+
     bool runEditAction(const QString& itemName) override;
 
     // The document behind the area (printing lays it out on pages).
@@ -117,6 +120,7 @@ private:
     TextAreaEdit* m_edit;
     QString m_text;
     int m_alignment = AlignDefault;
+    bool m_selectionHiddenWhileInactive = false;
     bool m_replacingAll = false;
     bool m_formatOnly = false;
     int m_lastAnchor = -1;
