@@ -258,23 +258,15 @@ void TextWindow::Event_EnableMenuItems()
 bool TextWindow::Event_CancelClose(bool appQuitting)
 {
     // The tools close first, whatever the answer; an error there must not stop the question.
-    App& app = App::instance();
-    platform::silently([&app] {
-        if (app.DrawWin)
-            DrawWindow::instance().Close();
-    });
-    platform::silently([&app] {
-        if (app.CalcWin)
-            CalcWindow::instance().Close();
-    });
-    platform::silently([&app] {
-        if (app.C2Win)
-            C2Window::instance().Close();
-    });
-    platform::silently([&app] {
-        if (app.CatWin)
-            catWindow::instance().Close();
-    });
+    const App& app = App::instance();
+    const auto closeIfOpen = [](bool open, void (*close)()) {
+        if (open)
+            platform::silently(close);
+    };
+    closeIfOpen(app.DrawWin, [] { DrawWindow::instance().Close(); });
+    closeIfOpen(app.CalcWin, [] { CalcWindow::instance().Close(); });
+    closeIfOpen(app.C2Win, [] { C2Window::instance().Close(); });
+    closeIfOpen(app.CatWin, [] { catWindow::instance().Close(); });
     if (!TextHasChanged)
         return false;
     // An error while asking keeps the window, and its text, open: it is reported, never swallowed.

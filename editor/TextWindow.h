@@ -110,6 +110,9 @@ private:
     void applyResizeRule();
     // The save-before-close question; true when the window may close.
     bool askToSaveBeforeClosing();
+    // Toggles a style of the selection and marks its item as the selection now stands.
+    void toggleStyle(void (platform::TextArea::*toggle)(), bool (platform::TextArea::*isOn)() const,
+                     const QString& itemName);
     // Replaces the selection with its text in another case, and keeps it selected.
     void changeCaseOfSelection(QString (*changeCase)(const QString&));
     void takeUndoCopy();

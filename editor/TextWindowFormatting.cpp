@@ -40,27 +40,31 @@ bool TextWindow::_EditSelectAll_Action()
     return false;
 }
 
-bool TextWindow::_StyleBold_Action()
+void TextWindow::toggleStyle(void (platform::TextArea::*toggle)(), bool (platform::TextArea::*isOn)() const,
+                             const QString& itemName)
 {
     takeUndoCopy();
-    TextField->ToggleSelectionBold();
-    menuItem(QStringLiteral("StyleBold")).Checked = TextField->SelBold();
+    (TextField->*toggle)();
+    menuItem(itemName).Checked = (TextField->*isOn)();
+}
+
+bool TextWindow::_StyleBold_Action()
+{
+    toggleStyle(&platform::TextArea::ToggleSelectionBold, &platform::TextArea::SelBold, QStringLiteral("StyleBold"));
     return false;
 }
 
 bool TextWindow::_StyleItalic_Action()
 {
-    takeUndoCopy();
-    TextField->ToggleSelectionItalic();
-    menuItem(QStringLiteral("StyleItalic")).Checked = TextField->SelItalic();
+    toggleStyle(&platform::TextArea::ToggleSelectionItalic, &platform::TextArea::SelItalic,
+                QStringLiteral("StyleItalic"));
     return false;
 }
 
 bool TextWindow::_StyleUnderline_Action()
 {
-    takeUndoCopy();
-    TextField->ToggleSelectionUnderline();
-    menuItem(QStringLiteral("StyleUnderline")).Checked = TextField->SelUnderline();
+    toggleStyle(&platform::TextArea::ToggleSelectionUnderline, &platform::TextArea::SelUnderline,
+                QStringLiteral("StyleUnderline"));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include "platform/EditActions.h"
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/Picture.h"
@@ -239,19 +240,7 @@ void TextField::selectAll()
 
 bool TextField::runEditAction(const QString& itemName)
 {
-    if (itemName == QLatin1String("EditCut"))
-        m_edit->cut();
-    else if (itemName == QLatin1String("EditCopy"))
-        m_edit->copy();
-    else if (itemName == QLatin1String("EditPaste"))
-        m_edit->paste();
-    else if (itemName == QLatin1String("EditSelectAll"))
-        m_edit->selectAll();
-    else if (itemName == QLatin1String("EditClear"))
-        m_edit->del();
-    else
-        return false;
-    return true;
+    return runTextWidgetEditAction(*m_edit, itemName, [this] { m_edit->del(); });
 }
 
 void TextField::applyTextStyle()

@@ -1,5 +1,6 @@
 #include "platform/TextArea.h"
 
+#include "platform/EditActions.h"
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/Text.h"
@@ -508,19 +509,7 @@ void TextArea::raiseMouseEnter()
 
 bool TextArea::runEditAction(const QString& itemName)
 {
-    if (itemName == QLatin1String("EditCut"))
-        m_edit->cut();
-    else if (itemName == QLatin1String("EditCopy"))
-        m_edit->copy();
-    else if (itemName == QLatin1String("EditPaste"))
-        m_edit->paste();
-    else if (itemName == QLatin1String("EditSelectAll"))
-        m_edit->selectAll();
-    else if (itemName == QLatin1String("EditClear"))
-        setSelText(QString());
-    else
-        return false;
-    return true;
+    return runTextWidgetEditAction(*m_edit, itemName, [this] { setSelText(QString()); });
 }
 
 }  // namespace platform

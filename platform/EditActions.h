@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The built-in Edit menu actions of a Qt text widget (a QLineEdit or a QTextEdit: both offer cut,
+// copy, paste and selectAll); `clear` deletes the selection. False for any other item.
+template <class TextWidget, class Clear>
+bool runTextWidgetEditAction(TextWidget& widget, const QString& itemName, Clear clear)
+{
+    if (itemName == QLatin1String("EditCut"))
+        widget.cut();
+    else if (itemName == QLatin1String("EditCopy"))
+        widget.copy();
+    else if (itemName == QLatin1String("EditPaste"))
+        widget.paste();
+    else if (itemName == QLatin1String("EditSelectAll"))
+        widget.selectAll();
+    else if (itemName == QLatin1String("EditClear"))
+        clear();
+    else
+        return false;
+    return true;
+}
+
+}  // namespace platform
