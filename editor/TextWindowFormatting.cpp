@@ -7,23 +7,12 @@
 #include "platform/Menu.h"
 #include "platform/Text.h"
 #include "shell/App.h"
+#include "shell/FormatMenu.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <array>
-
 namespace {
-
-// The text sizes of the "Size" items, by index.
-constexpr std::array<double, 10> kTextSizes{9, 10, 12, 14, 18, 24, 36, 48, 72, 128};
-
-// The colours of the "Color" items, by index. RGB clamps each component, so 256 gives full red,
-// green or blue.
-constexpr std::array<platform::Color, 6> kTextColors{
-    platform::RGB(0, 0, 0),     platform::RGB(256, 0, 0),    platform::RGB(0, 256, 0),
-    platform::RGB(0, 0, 256),   platform::RGB(192, 64, 192), platform::RGB(240, 24, 128),
-};
 
 QClipboard& systemClipboard()
 {
@@ -70,22 +59,18 @@ bool TextWindow::_StyleUnderline_Action()
 
 bool TextWindow::_Size_Action(int index)
 {
-    for (int i = 0; i < static_cast<int>(kTextSizes.size()); ++i)
-        menuItem(QStringLiteral("Size"), i).Checked = false;
-    if (index >= 0 && index < static_cast<int>(kTextSizes.size()))
-        TextField->setSelTextSize(kTextSizes[index]);
-    SetSizeMenu(platform::toInt32(platform::Val(menuItem(QStringLiteral("Size"), index).Text)));
+    platform::MenuBar& bar = *App::instance().menuBar();
+    FormatMenu::clearSizeMarks(bar);
+    if (const auto size = FormatMenu::sizeAt(index))
+        TextField->setSelTextSize(*size);
+    SetSizeMenu(FormatMenu::sizeInCaption(bar, index));
     return false;
 }
 
 void TextWindow::SetSizeMenu(int size)
 {
     takeUndoCopy();
-    const QString caption = platform::Str(size);
-    for (int i = 0; i < static_cast<int>(kTextSizes.size()); ++i) {
-        platform::MenuItem& item = menuItem(QStringLiteral("Size"), i);
-        item.Checked = item.Text == caption;
-    }
+    FormatMenu::markSize(*App::instance().menuBar(), size);
 }
 
 bool TextWindow::_FontFontname_Action(int index)
@@ -97,12 +82,9 @@ bool TextWindow::_FontFontname_Action(int index)
 bool TextWindow::_MyTextColor_Action(int index)
 {
     takeUndoCopy();
-    for (int i = 0; i < static_cast<int>(kTextColors.size()); ++i) {
-        platform::MenuItem& item = menuItem(QStringLiteral("MyTextColor"), i);
-        item.Checked = item.Index == index;
-    }
-    if (index >= 0 && index < static_cast<int>(kTextColors.size()))
-        TextField->setSelTextColor(kTextColors[index]);
+    FormatMenu::markColor(*App::instance().menuBar(), index);
+    if (const auto color = FormatMenu::colorAt(index))
+        TextField->setSelTextColor(*color);
     return false;
 }
 
