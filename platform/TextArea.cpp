@@ -234,6 +234,11 @@ void TextArea::select(int start, int length)
     const int size = static_cast<int>(m_text.size());
     start = std::clamp(start, 0, size);
     const int end = std::clamp(start + std::max(0, length), start, size);
+    if (start == 0 && end == size && size > 0) {
+        // Setting a cursor scrolls the view to it; selecting everything should leave the view.
+        m_edit->selectAll();
+        return;
+    }
     QTextCursor cursor = m_edit->textCursor();
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
