@@ -8,11 +8,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -85,8 +85,11 @@ protected:
 
     bool canInsertFromMimeData(const QMimeData* source) const override
     {
-        // Files arrive as drops of the area (which insert nothing); only text is inserted.
-        return source->hasText() && !source->hasUrls();
+        // Files arrive as drops of the area, which insert nothing; their paths are not text to
+        // insert either. Web addresses are.
+        const QList<QUrl> urls = source->urls();
+        const bool carriesFiles = std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+        return source->hasText() && !carriesFiles;
     }
 
     void insertFromMimeData(const QMimeData* source) override
@@ -478,7 +481,9 @@ void TextArea::applyAlignmentToAll()
 
 void TextArea::applyTextStyle()
 {
+    m_formatOnly = true;
     m_edit->document()->setDefaultFont(makeFont(m_font, m_size, m_bold, m_italic, m_underline));
+    m_formatOnly = false;
     QPalette p = QApplication::palette(m_edit);
     p.setColor(QPalette::Text, m_color.toQColor());
     p.setColor(QPalette::Base, Qt::white);

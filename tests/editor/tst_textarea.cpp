@@ -349,6 +349,15 @@ void TextAreaTest::fileDropInsertsNothing()
     QGuiApplication::clipboard()->setMimeData(copied);
     area.runEditAction(QStringLiteral("EditPaste"));
     QCOMPARE(area.Text(), QStringLiteral("keep me"));
+
+    // A web address is text, and pastes as such.
+    auto* link = new QMimeData;
+    link->setUrls({QUrl(QStringLiteral("http://127.0.0.1/page"))});
+    link->setText(QStringLiteral(" http://127.0.0.1/page"));
+    QGuiApplication::clipboard()->setMimeData(link);
+    area.setSelStart(7);
+    area.runEditAction(QStringLiteral("EditPaste"));
+    QCOMPARE(area.Text(), QStringLiteral("keep me http://127.0.0.1/page"));
 }
 
 QTEST_MAIN(TextAreaTest)
