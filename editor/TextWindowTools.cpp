@@ -172,13 +172,3 @@ bool TextWindow::_CanOriginal_Action()
     CanvasWindow::instance().setWidth(picture->Width());
     return false;
 }
-
-bool TextWindow::_FilePageSetUp_Action()
-{
-    return false;
-}
-
-bool TextWindow::_FilePrint_Action()
-{
-    return false;
-}
