@@ -5,6 +5,7 @@
 #include "drawing/DrawingWindows.h"
 #include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"
+#include "platform/Errors.h"
 #include "shell/App.h"
 #include "statistics/C2Window.h"
 #include "tests/support/AppFixture.h"
@@ -71,6 +72,7 @@ private slots:
     void unchangedWindowClosesWithTheToolsAndAsksNothing();
     void answers_data();
     void answers();
+    void errorWhileAskingKeepsTheWindowAndIsReported();
     void dialogShowsTheQuestionAndMakesRoom();
     void cancelledDialogIsShownAgainWithoutItsOpen();
     void quit_data();
@@ -142,6 +144,19 @@ void CloseRequestTest::answers()
         QVERIFY2(!SaveChanges::existing(), "an answered question is closed");
     }
     QCOMPARE(fixture.dialogs().messages.size(), saveAs.startsWith(QLatin1String("missing")) ? 1 : 0);
+}
+
+void CloseRequestTest::errorWhileAskingKeepsTheWindowAndIsReported()
+{
+    AppFixture fixture;
+    TextWindow& window = changedEditor(fixture, false);
+    fixture.dialogs().modalAnswers.push_back(
+        [](platform::Window&) { throw platform::NilObjectException(QStringLiteral("broken dialog")); });
+    window.requestCloseByUser();
+    QVERIFY(TextWindow::existing());
+    QCOMPARE(window.TextField->Text(), QStringLiteral("new text"));
+    QCOMPARE(fixture.dialogs().messages.size(), 1);
+    QVERIFY(fixture.dialogs().messages.first().contains(QStringLiteral("broken dialog")));
 }
 
 void CloseRequestTest::dialogShowsTheQuestionAndMakesRoom()
