@@ -11,6 +11,7 @@
 #include "platform/Menu.h"
 #include "platform/Text.h"
 #include "shell/App.h"
+#include "shell/FormatMenu.h"
 #include "statistics/C2Window.h"
 
 #include <functional>
@@ -39,8 +40,6 @@ const char* const kFormatItems[] = {"EditSelectAll", "UpperSize",  "LowerSize", 
                                     "Style",         "StylePlainText", "StyleBold", "StyleItalic", "StyleUnderline"};
 const char* const kToolItems[] = {"mnuApple", "EditFind", "mnuCalc", "mnuC2",     "mnuDraw",
                                   "Aclock",   "mnuZOZEV", "mnuCat",  "mnuBrowser"};
-constexpr int kSizeItemCount = 10;
-constexpr int kColorItemCount = 6;
 
 }  // namespace
 
@@ -234,7 +233,7 @@ void TextWindow::Event_EnableMenuItems()
     enable(kPrintItems);
     enable(kFormatItems);
     menuItem(QStringLiteral("MySize")).Enabled = true;
-    for (int i = 0; i < kSizeItemCount; ++i)
+    for (int i = 0; i < FormatMenu::kSizeCount; ++i)
         menuItem(QStringLiteral("Size"), i).Enabled = true;
     // The Font submenu holds every installed font once the application's Open event has filled it;
     // until then it holds its one first element.
@@ -245,7 +244,7 @@ void TextWindow::Event_EnableMenuItems()
         font->Enabled = true;
     }
     menuItem(QStringLiteral("MyColor")).Enabled = true;
-    for (int i = 0; i < kColorItemCount; ++i)
+    for (int i = 0; i < FormatMenu::kColorCount; ++i)
         menuItem(QStringLiteral("MyTextColor"), i).Enabled = true;
     enable(kToolItems);
     if (TextHasChanged)
