@@ -238,6 +238,8 @@ void CloseRequestTest::quit()
     QCOMPARE(fixture.dialogs().modalRuns, questions);
     QCOMPARE(fixture.app().hasQuit(), quits);
     QCOMPARE(TextWindow::existing() == nullptr, quits);
+    QVERIFY2(QFile::exists(QDir(fixture.folder()).filePath(QStringLiteral("lumopadsettings"))) == quits,
+             "a stopped quit runs no Close event, which writes the settings");
     if (!quits)
         QCOMPARE(TextWindow::instance().TextField->Text(), QStringLiteral("new text"));
 }
