@@ -69,7 +69,9 @@ std::unique_ptr<TextOutputStream> FolderItem::createTextFile() const
     auto file = std::make_unique<QSaveFile>(m_path);
     // A file in a folder we may not add to is still written, in place.
     file->setDirectWriteFallback(true);
-    if (!file->open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk, a size limit) shows at the write that failed:
+    // a buffered save file can commit a file cut short and still report success.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return nullptr;
     return std::make_unique<TextOutputStream>(std::move(file));
 }
