@@ -4,6 +4,7 @@
 #include "shell/App.h"
 #include "shell/SettingsFile.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtTest>
 
@@ -44,6 +45,7 @@ private slots:
     void closedClockIsWrittenAsANewClock();
     void negativePositionIsWrittenWithItsSign();
     void quitExitsWithZeroWhenTheFileCannotBeWritten();
+    void fullDiskKeepsTheOlderFile();
 };
 
 void SettingsTest::firstQuitWritesTwelveLines()
@@ -140,6 +142,19 @@ void SettingsTest::quitExitsWithZeroWhenTheFileCannotBeWritten()
     QVERIFY(app.hasQuit());
     QCOMPARE(app.WindowCount(), 0);
     QVERIFY(QFileInfo(QDir(fixture.folder()).filePath(SettingsFile::fileName)).isDir());
+}
+
+void SettingsTest::fullDiskKeepsTheOlderFile()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    const QByteArray older = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n";
+    writeSettings(fixture, older);
+    {
+        const FileSizeLimit limit(20);  // the disk fills half-way through the twelve lines
+        fixture.app().Quit();
+    }
+    QVERIFY(fixture.app().hasQuit());
+    QCOMPARE(readSettings(fixture), older);
 }
 
 QTEST_MAIN(SettingsTest)

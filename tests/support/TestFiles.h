@@ -3,6 +3,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/resource.h>
+
 // Whole files as bytes, for tests that check what the program wrote or give it what to read.
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// Holds the size a process may write to a file below `bytes` while it lives, so that a write fails
+// the way a full disk makes it fail (root ignores permissions, but not this limit).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
