@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/FileTypes.h"
+#include "platform/Printing.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -73,6 +74,13 @@ public:
             loop.exec(QEventLoop::DialogExec);
         if (!window.isClosed())
             frame->setWindowModality(Qt::NonModal);
+    }
+
+    bool pageSetup(PrinterSetup& setup) override { return runQtPageSetupDialog(setup); }
+
+    std::unique_ptr<PrinterGraphics> openPrinter(const PrinterSetup* setup) override
+    {
+        return runQtPrinterDialog(setup);
     }
 };
 

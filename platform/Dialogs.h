@@ -5,10 +5,13 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
 
+class PrinterGraphics;
+class PrinterSetup;
 class Window;
 
 // Every dialog the program raises goes through one service, so that tests can answer dialogs
@@ -26,6 +29,11 @@ public:
     virtual bool selectColor(Color& color, const QString& prompt) = 0;
     // Runs a window modally until it hides or closes.
     virtual void runModal(Window& window) = 0;
+    // The page setup dialog on the setup: true when the user confirms it, the setup then holding the choice.
+    virtual bool pageSetup(PrinterSetup& setup) = 0;
+    // The printer dialog, starting from the setup when one is given: the started print job, or null
+    // when the user cancels.
+    virtual std::unique_ptr<PrinterGraphics> openPrinter(const PrinterSetup* setup) = 0;
 };
 
 // The service in use. Tests install their own; nothing else does.

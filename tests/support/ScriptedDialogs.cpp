@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include "platform/Printing.h"
 #include "platform/Window.h"
 
 ScriptedDialogs::ScriptedDialogs()
@@ -67,4 +68,26 @@ void ScriptedDialogs::runModal(platform::Window& window)
     auto answer = modalAnswers.front();
     modalAnswers.pop_front();
     answer(window);
+}
+
+bool ScriptedDialogs::pageSetup(platform::PrinterSetup& setup)
+{
+    pageSetupStarts << setup.SetupString();
+    if (pageSetupAnswers.empty())
+        return false;
+    auto answer = pageSetupAnswers.front();
+    pageSetupAnswers.pop_front();
+    return answer(setup);
+}
+
+std::unique_ptr<platform::PrinterGraphics> ScriptedDialogs::openPrinter(const platform::PrinterSetup* setup)
+{
+    printerSetups.push_back(setup ? std::optional<QString>(setup->SetupString()) : std::nullopt);
+    if (printerAnswers.empty())
+        return nullptr;
+    const auto answer = printerAnswers.front();
+    printerAnswers.pop_front();
+    if (!answer)
+        return nullptr;
+    return platform::PrinterGraphics::toPdfFile(*answer, setup);
 }

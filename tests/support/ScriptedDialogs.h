@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Answers the program's dialogs from queues that a test fills, and records what the program showed.
 // A dialog asked for with an empty queue is answered as if the user cancelled it.
@@ -21,6 +22,12 @@ public:
     // Each modal window run is answered by the next function (typically pressing a button);
     // with none queued the window is hidden, as a cancel would.
     std::deque<std::function<void(platform::Window&)>> modalAnswers;
+    // Each page setup dialog is answered by the next function, which may change the setup and returns
+    // whether the user confirmed it; with none queued the dialog is cancelled.
+    std::deque<std::function<bool(platform::PrinterSetup&)>> pageSetupAnswers;
+    // Each printer dialog prints into the next PDF file, as a user choosing to print to a file would;
+    // with none queued, or nullopt, it is cancelled.
+    std::deque<std::optional<QString>> printerAnswers;
 
     QStringList messages;
     int beeps = 0;
@@ -29,6 +36,8 @@ public:
     QStringList saveDefaultNames;
     QStringList colorPrompts;
     int modalRuns = 0;
+    QStringList pageSetupStarts;  // the setup string each page setup dialog started from
+    std::vector<std::optional<QString>> printerSetups;  // the setup string given to each printer dialog, if any
 
     void messageBox(const QString& text) override;
     void beep() override;
@@ -36,4 +45,6 @@ public:
     std::optional<QString> saveFile(const QString& fileTypes, const QString& defaultName) override;
     bool selectColor(platform::Color& color, const QString& prompt) override;
     void runModal(platform::Window& window) override;
+    bool pageSetup(platform::PrinterSetup& setup) override;
+    std::unique_ptr<platform::PrinterGraphics> openPrinter(const platform::PrinterSetup* setup) override;
 };

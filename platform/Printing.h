@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <QTextBlock>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class QTextDocument;
+
+namespace platform {
+
+// A printer's page settings: paper size, orientation and margins. Its setup string carries them all,
+// so a window can keep the outcome of a page setup dialog and hand it to a later print job.
+class PrinterSetup {
+public:
+    // The default page of the platform's printer.
+    PrinterSetup();
+
+    QString SetupString() const;
+    // A string that no setup wrote leaves the setup as it was.
+    void setSetupString(const QString& text);
+
+    // The paper in its orientation, in points (72 to the inch): the units a printed page is drawn in.
+    int Width() const;
+    int Height() const;
+
+    // Runs the page setup dialog on this setup; true when the user confirms it, the setup then holding
+    // the choice. Cancelling leaves the setup as it was.
+    bool PageSetupDialog();
+
+    const QPageLayout& pageLayout() const { return m_layout; }
+    void setPageLayout(const QPageLayout& layout);
+
+private:
+    QPageLayout m_layout;
+};
+
+// The graphics of a print job. Drawing is in points from the paper's top-left corner, whatever the
+// printer's resolution. Releasing the object ends the job, which sends it to the printer.
+class PrinterGraphics {
+public:
+    // Starts the job; raises an error when the printer cannot start it (a PDF file that cannot be written).
+    explicit PrinterGraphics(std::unique_ptr<QPrinter> printer);
+    ~PrinterGraphics();
+
+    PrinterGraphics(const PrinterGraphics&) = delete;
+    PrinterGraphics& operator=(const PrinterGraphics&) = delete;
+
+    // A job that prints into a PDF file on the setup's page (the default page without one): what the
+    // printer dialog starts when the user chooses to print to a file.
+    static std::unique_ptr<PrinterGraphics> toPdfFile(const QString& path, const PrinterSetup* setup);
+
+    int Width() const { return m_graphics->Width(); }
+    int Height() const { return m_graphics->Height(); }
+    Graphics& graphics() { return *m_graphics; }
+    QPainter& painter() { return *m_painter; }
+
+    // Ends the page and starts the next.
+    void NextPage();
+    int pageCount() const { return m_pages; }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    GraphicsState m_state;
+    std::unique_ptr<Graphics> m_graphics;
+    int m_pages = 1;
+};
+
+// Runs the printer dialog, starting from the setup when one is given, and returns the started job, or
+// null when the user cancels.
+std::unique_ptr<PrinterGraphics> OpenPrinterDialog(const PrinterSetup* setup);
+
+// Prints a styled text in blocks of one width. Each DrawBlock draws the next lines that fit whole into
+// a block of the given height, so no line is ever cut at a block's edge; a single line taller than the
+// block is drawn clipped to it, so that printing always comes to an end.
+class StyledTextPrinter {
+public:
+    StyledTextPrinter(const QTextDocument& document, PrinterGraphics& graphics, int width);
+    ~StyledTextPrinter();
+
+    void DrawBlock(int left, int top, int height);
+    // True once the whole text has been drawn (at once for an empty text). Not spelled EOF: that name
+    // is the C library's macro.
+    bool Eof() const { return m_nextLine >= m_lines.size(); }
+
+private:
+    struct LineSpan {
+        double top;
+        double bottom;
+        QTextBlock block;
+        int line;  // within the block
+    };
+
+    std::unique_ptr<QTextDocument> m_document;  // a copy, laid out at the block width
+    PrinterGraphics& m_graphics;
+    int m_width;
+    std::vector<LineSpan> m_lines;
+    std::size_t m_nextLine = 0;
+};
+
+// The platform's own dialogs, which the dialog service shows outside tests.
+bool runQtPageSetupDialog(PrinterSetup& setup);
+std::unique_ptr<PrinterGraphics> runQtPrinterDialog(const PrinterSetup* setup);
+
+}  // namespace platform

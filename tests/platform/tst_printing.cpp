@@ -1,0 +1,200 @@
+#include "platform/Fonts.h"
+#include "platform/Printing.h"
+#include "tests/support/PdfProbe.h"
+
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+// The printing layer: setup strings, print jobs into PDF files, and the styled text printed in blocks.
+class PrintingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void setupStringRoundTrip_data();
+    void setupStringRoundTrip();
+    void foreignSetupStringLeavesTheSetup_data();
+    void foreignSetupStringLeavesTheSetup();
+    void jobPrintsOnTheSetupsPaper();
+    void longStyledTextPrintsEveryLineOnceInsideItsBlocks();
+    void emptyTextIsAtItsEndAtOnce();
+    void lineTallerThanTheBlockStillComesToAnEnd();
+
+private:
+    QString pdfPath(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+platform::PrinterSetup setupOf(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
+                               QMarginsF margins = {})
+{
+    platform::PrinterSetup setup;
+    setup.setPageLayout(QPageLayout(QPageSize(paper), orientation, margins, QPageLayout::Point));
+    return setup;
+}
+
+void appendLine(QTextCursor& cursor, const QString& text, double pixelSize, bool bold = false)
+{
+    QTextCharFormat format;
+    format.setFont(platform::makeFont(QStringLiteral("MS明朝"), pixelSize, bold));
+    if (!cursor.atStart())
+        cursor.insertBlock();
+    cursor.insertText(text, format);
+}
+
+// Prints the text as the editor does: one block per page, a new page only while text remains.
+int printInBlocks(const QTextDocument& document, platform::PrinterGraphics& job, QRect block)
+{
+    platform::StyledTextPrinter printer(document, job, block.width());
+    int blocks = 0;
+    while (!printer.Eof()) {
+        printer.DrawBlock(block.left(), block.top(), block.height());
+        ++blocks;
+        if (!printer.Eof())
+            job.NextPage();
+    }
+    return blocks;
+}
+
+}  // namespace
+
+void PrintingTest::setupStringRoundTrip_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("letter portrait") << int(QPageSize::Letter) << int(QPageLayout::Portrait) << QMarginsF(18, 18, 18, 18) << 612 << 792;
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape) << QMarginsF(10, 20, 30, 40) << 842 << 595;
+    QTest::newRow("B5 no margins") << int(QPageSize::B5) << int(QPageLayout::Portrait) << QMarginsF() << 499 << 709;
+}
+
+void PrintingTest::setupStringRoundTrip()
+{
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(QMarginsF, margins);
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    const auto original = setupOf(QPageSize::PageSizeId(paper), QPageLayout::Orientation(orientation), margins);
+    platform::PrinterSetup copy;
+    copy.setSetupString(original.SetupString());
+
+    QCOMPARE(copy.Width(), width);
+    QCOMPARE(copy.Height(), height);
+    QCOMPARE(copy.pageLayout().pageSize().id(), QPageSize::PageSizeId(paper));
+    QCOMPARE(copy.pageLayout().orientation(), QPageLayout::Orientation(orientation));
+    QCOMPARE(copy.pageLayout().margins(QPageLayout::Point), margins);
+    QCOMPARE(copy.SetupString(), original.SetupString());
+}
+
+void PrintingTest::foreignSetupStringLeavesTheSetup_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("words") << QStringLiteral("not a page setup");
+    QTest::newRow("no paper") << QStringLiteral("orientation=portrait;margins=0,0,0,0");
+    QTest::newRow("zero paper") << QStringLiteral("paper=0x0;orientation=portrait;margins=0,0,0,0");
+    QTest::newRow("negative margin") << QStringLiteral("paper=612x792;orientation=portrait;margins=-5,0,0,0");
+    QTest::newRow("unknown orientation") << QStringLiteral("paper=612x792;orientation=sideways;margins=0,0,0,0");
+    QTest::newRow("three margins") << QStringLiteral("paper=612x792;orientation=portrait;margins=1,2,3");
+}
+
+void PrintingTest::foreignSetupStringLeavesTheSetup()
+{
+    QFETCH(QString, text);
+    auto setup = setupOf(QPageSize::A5, QPageLayout::Landscape);
+    const QString before = setup.SetupString();
+    setup.setSetupString(text);
+    QCOMPARE(setup.SetupString(), before);
+}
+
+void PrintingTest::jobPrintsOnTheSetupsPaper()
+{
+    const auto letter = setupOf(QPageSize::Letter, QPageLayout::Portrait);
+    {
+        auto job = platform::PrinterGraphics::toPdfFile(pdfPath(QStringLiteral("letter.pdf")), &letter);
+        QCOMPARE(job->Width(), 612);
+        QCOMPARE(job->Height(), 792);
+        job->graphics().DrawString(QStringLiteral("corner"), 100, 100);
+    }
+    PdfProbe pdf(pdfPath(QStringLiteral("letter.pdf")));
+    QCOMPARE(pdf.pageCount(), 1);
+    QCOMPARE(pdf.pageSize(), QSizeF(612, 792));
+    // Drawing is in points from the paper's corner, whatever the printer's resolution.
+    const auto words = pdf.words();
+    QCOMPARE(words.size(), 1);
+    QVERIFY2(qAbs(words[0].box.left() - 100) < 2, qPrintable(QString::number(words[0].box.left())));
+    QVERIFY(words[0].box.bottom() > 95 && words[0].box.top() < 100);
+
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             platform::PrinterGraphics::toPdfFile(QStringLiteral("/nonexistent/folder/x.pdf"), nullptr));
+}
+
+void PrintingTest::longStyledTextPrintsEveryLineOnceInsideItsBlocks()
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    const int lines = 150;
+    for (int i = 1; i <= lines; ++i) {
+        const QString tag = QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0'));
+        if (i % 10 == 0)
+            appendLine(cursor, tag + QStringLiteral(" 見出しの行"), 24, true);
+        else
+            appendLine(cursor, tag + QStringLiteral(" 本文 plain text"), 14);
+    }
+    // A word wider than the block must wrap rather than run past the block's right edge.
+    appendLine(cursor, QStringLiteral("LONG") + QString(200, QLatin1Char('q')), 14);
+
+    const QRect block(36, 36, 492, 600);
+    int blocks = 0;
+    {
+        auto job = platform::PrinterGraphics::toPdfFile(pdfPath(QStringLiteral("long.pdf")), nullptr);
+        blocks = printInBlocks(document, *job, block);
+        QCOMPARE(job->pageCount(), blocks);
+    }
+    PdfProbe pdf(pdfPath(QStringLiteral("long.pdf")));
+    QCOMPARE(pdf.pageCount(), blocks);
+    QVERIFY2(blocks >= 5, qPrintable(QString::number(blocks)));
+
+    QStringList tags;
+    for (int i = 1; i <= lines; ++i)
+        tags << QStringLiteral("L%1 ").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(pdf.firstMissingOrRepeated(tags), QString());
+    // Every block stays inside its rectangle, and the long word fills it to its right edge.
+    const QRectF bounds = pdf.textBounds();
+    QVERIFY2(bounds.left() >= block.left() - 1 && bounds.top() >= block.top() - 1
+                 && bounds.bottom() <= block.bottom() + 2 && bounds.right() <= block.right() + 2
+                 && bounds.right() > block.right() - 20,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(bounds.left()).arg(bounds.top()).arg(bounds.right()).arg(bounds.bottom())));
+
+    const QString text = pdf.text();
+    QCOMPARE(text.count(QStringLiteral("見出しの行")), lines / 10);
+    QCOMPARE(text.count(QLatin1Char('q')), 200);
+}
+
+void PrintingTest::emptyTextIsAtItsEndAtOnce()
+{
+    QTextDocument document;
+    auto job = platform::PrinterGraphics::toPdfFile(pdfPath(QStringLiteral("empty.pdf")), nullptr);
+    platform::StyledTextPrinter printer(document, *job, 492);
+    QVERIFY(printer.Eof());
+}
+
+void PrintingTest::lineTallerThanTheBlockStillComesToAnEnd()
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    appendLine(cursor, QStringLiteral("H"), 200);
+    appendLine(cursor, QStringLiteral("small"), 12);
+    auto job = platform::PrinterGraphics::toPdfFile(pdfPath(QStringLiteral("tall.pdf")), nullptr);
+    QCOMPARE(printInBlocks(document, *job, QRect(36, 36, 300, 50)), 2);
+}
+
+QTEST_MAIN(PrintingTest)
+#include "tst_printing.moc"
