@@ -88,6 +88,10 @@ public:
     bool _EditCopy_Action();
     bool _StyleStyled_Action();
 
+    // Selects the first occurrence of find in the whole text, counted in bytes from its start, and
+    // replaces it by replacement while the find dialog's replace button is enabled; beeps and says so
+    // when there is none.
+    void Find(const QString& find, const QString& replacement);
     // Checks the "Size" item that names the size (none when no item does).
     void SetSizeMenu(int size);
     // Writes the text to Document, asking for a file first when there is none or saveAs is set.

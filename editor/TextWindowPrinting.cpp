@@ -1,12 +1,58 @@
-// The editor's page setup and printing of its text.
+// The editor's page setup and printing. Sizes are in points, the units of the printer setup and of
+// the printed page.
 #include "editor/TextWindow.h"
+
+#include "platform/Application.h"
+#include "platform/Printing.h"
+
+namespace {
+
+// The page the text is laid out for when the window has no page setup of its own.
+constexpr int kDefaultPageWidth = 540;
+constexpr int kDefaultPageHeight = 648;
+// A stored setup's page is taken this much smaller than its paper.
+constexpr int kSetupInset = 36;
+// The text block stands this far in from the paper's left and top edges...
+constexpr int kBlockOffset = 36;
+// ...and is this much narrower and shorter than the page.
+constexpr int kBlockShrink = 48;
+
+}  // namespace
 
 bool TextWindow::_FilePageSetUp_Action()
 {
+    platform::PrinterSetup setup;
+    if (!PageSetup.isEmpty())
+        setup.setSetupString(PageSetup);
+    if (setup.PageSetupDialog())
+        PageSetup = setup.SetupString();
     return false;
 }
 
 bool TextWindow::_FilePrint_Action()
 {
+    platform::PrinterSetup setup;
+    int pageWidth = kDefaultPageWidth;
+    int pageHeight = kDefaultPageHeight;
+    std::unique_ptr<platform::PrinterGraphics> job;
+    if (!PageSetup.isEmpty()) {
+        setup.setSetupString(PageSetup);
+        // Measured before the printer dialog runs: what is chosen there does not move the text block.
+        pageWidth = setup.Width() - kSetupInset;
+        pageHeight = setup.Height() - kSetupInset;
+        job = platform::OpenPrinterDialog(&setup);
+    } else {
+        job = platform::OpenPrinterDialog(nullptr);
+    }
+    if (!job)
+        return false;
+
+    platform::StyledTextPrinter printer(*TextField->document(), *job, pageWidth - kBlockShrink);
+    while (!printer.Eof()) {
+        printer.DrawBlock(kBlockOffset, kBlockOffset, pageHeight - kBlockShrink);
+        if (!printer.Eof())
+            job->NextPage();
+        platform::Application::DoEvents();
+    }
     return false;
 }
