@@ -377,20 +377,15 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const int bw = m_oval->BorderWidth();
+        p.setPen(Qt::NoPen);
+        const QRect box = rect();
         if (m_oval->hasFill()) {
-            p.setPen(Qt::NoPen);
             p.setBrush(m_oval->FillColor().toQColor());
-            p.drawEllipse(QRectF(0, 0, width(), height()));
+            p.drawRects(ovalRows(box));
         }
-        if (bw > 0) {
-            QPen pen(m_oval->BorderColor().toQColor());
-            pen.setWidth(bw);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            const int inset = bw / 2;
-            p.drawEllipse(QRect(inset, inset, width() - 1 - 2 * inset, height() - 1 - 2 * inset));
+        if (const int bw = m_oval->BorderWidth(); bw > 0) {
+            p.setBrush(m_oval->BorderColor().toQColor());
+            p.drawRects(ovalFrameRows(box, bw, bw));
         }
     }
     void mousePressEvent(QMouseEvent* e) override

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -77,7 +78,77 @@ QPen penFor(const GraphicsState& s)
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
+
+void fillRows(QPainter& p, const QVector<QRect>& rows, Color color)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color.toQColor());
+    p.drawRects(rows);
+}
+
+// The pixel columns an oval covers on one of its rows, relative to its box: a pixel belongs to the
+// oval when its centre lies inside. Returns false when the row has none.
+bool ovalSpan(int width, int height, int row, int& left, int& right)
+{
+    const double a = width / 2.0;
+    const double b = height / 2.0;
+    const double dy = (row + 0.5 - b) / b;
+    const double t = 1.0 - dy * dy;
+    if (t < 0)
+        return false;
+    const double dx = a * std::sqrt(t);
+    left = std::max(0, static_cast<int>(std::ceil(a - dx - 0.5)));
+    right = std::min(width - 1, static_cast<int>(std::floor(a + dx - 0.5)));
+    return left <= right;
+}
+
 }  // namespace
+
+// Ovals are built from one rectangle per pixel row rather than drawn by QPainter, whose aliased
+// ellipses lose a row at the top and spill one below the box.
+QVector<QRect> ovalRows(const QRect& box)
+{
+    QVector<QRect> rows;
+    rows.reserve(box.height());
+    for (int row = 0; row < box.height(); ++row) {
+        int left = 0;
+        int right = 0;
+        if (ovalSpan(box.width(), box.height(), row, left, right))
+            rows << QRect(box.x() + left, box.y() + row, right - left + 1, 1);
+    }
+    return rows;
+}
+
+QVector<QRect> ovalFrameRows(const QRect& box, int penWidth, int penHeight)
+{
+    const int pw = std::max(1, penWidth);
+    const int ph = std::max(1, penHeight);
+    const QRect inner = box.adjusted(pw, ph, -pw, -ph);
+    QVector<QRect> rows;
+    rows.reserve(2 * box.height());
+    for (int row = 0; row < box.height(); ++row) {
+        int left = 0;
+        int right = 0;
+        if (!ovalSpan(box.width(), box.height(), row, left, right))
+            continue;
+        int innerLeft = 0;
+        int innerRight = -1;
+        const int innerRow = row - ph;
+        if (inner.width() > 0 && inner.height() > 0 && innerRow >= 0 && innerRow < inner.height()
+            && ovalSpan(inner.width(), inner.height(), innerRow, innerLeft, innerRight)) {
+            innerLeft = std::max(innerLeft + pw, left + 1);
+            innerRight = std::min(innerRight + pw, right - 1);
+        }
+        const int y = box.y() + row;
+        if (innerLeft > innerRight) {
+            rows << QRect(box.x() + left, y, right - left + 1, 1);
+            continue;
+        }
+        rows << QRect(box.x() + left, y, innerLeft - left, 1);
+        rows << QRect(box.x() + innerRight + 1, y, right - innerRight, 1);
+    }
+    return rows;
+}
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
 {
@@ -142,24 +213,16 @@ void Graphics::DrawOval(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    paint([&](QPainter& p) {
-        QPen pen = penFor(*m_state);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        const int inset = std::max(1, m_state->PenWidth) - 1;
-        p.drawEllipse(QRect(x + inset / 2, y + inset / 2, width - 1 - inset, height - 1 - inset));
-    });
+    const QVector<QRect> rows = ovalFrameRows(QRect(x, y, width, height), m_state->PenWidth, m_state->PenHeight);
+    paint([&](QPainter& p) { fillRows(p, rows, m_state->ForeColor); });
 }
 
 void Graphics::FillOval(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    paint([&](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_state->ForeColor.toQColor());
-        p.drawEllipse(QRectF(x, y, width, height));
-    });
+    const QVector<QRect> rows = ovalRows(QRect(x, y, width, height));
+    paint([&](QPainter& p) { fillRows(p, rows, m_state->ForeColor); });
 }
 
 void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool condense)

@@ -3,6 +3,8 @@
 #include "platform/Color.h"
 
 #include <QImage>
+#include <QRect>
+#include <QVector>
 #include <QString>
 
 #include <functional>
@@ -101,5 +103,10 @@ private:
     int m_height = 0;
     std::function<void()> m_changed;
 };
+
+// The pixel rows of a filled oval, and of an oval's outline drawn with the given pen, each as a
+// one-pixel-high rectangle within the box. Controls that show ovals draw the same pixels.
+QVector<QRect> ovalRows(const QRect& box);
+QVector<QRect> ovalFrameRows(const QRect& box, int penWidth, int penHeight);
 
 }  // namespace platform

@@ -1,0 +1,211 @@
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::Color;
+using platform::Picture;
+using platform::RGB;
+
+// Drawing on pictures: pixel-exact shapes, state that stays with the surface, text from its baseline
+// and scaled picture copies.
+class GraphicsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ovalsStayInTheirBox_data();
+    void ovalsStayInTheirBox();
+    void stateStaysWithTheSurface();
+    void textStandsOnItsBaseline();
+    void linesAreNotAntialiased();
+    void pixelsOutsideTheSurfaceAreIgnored();
+    void picturesCopyScaledAndUnscaled();
+    void picturesOpenAndSave();
+};
+
+namespace {
+
+const Color kWhite = RGB(255, 255, 255);
+
+// The smallest rectangle holding every pixel that is not white.
+QRect inkBounds(Picture& p)
+{
+    QRect bounds;
+    for (int y = 0; y < p.Height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(p.image().constScanLine(y));
+        for (int x = 0; x < p.Width(); ++x) {
+            if ((line[x] & 0xffffff) != 0xffffff)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+bool mirroredBothWays(Picture& p, const QRect& box)
+{
+    auto& g = p.graphics();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int mx = box.left() + box.right() - x;
+            const int my = box.top() + box.bottom() - y;
+            if (g.pixel(x, y) != g.pixel(mx, y) || g.pixel(x, y) != g.pixel(x, my))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void GraphicsTest::ovalsStayInTheirBox_data()
+{
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("pen");
+    QTest::newRow("filled eye 15x19") << true << 15 << 19 << 1;
+    QTest::newRow("filled wide 60x10") << true << 60 << 10 << 1;
+    QTest::newRow("filled one pixel") << true << 1 << 1 << 1;
+    QTest::newRow("outline dial 100x100") << false << 100 << 100 << 1;
+    QTest::newRow("outline 10x6") << false << 10 << 6 << 1;
+    QTest::newRow("outline thick pen 18x19") << false << 18 << 19 << 3;
+}
+
+void GraphicsTest::ovalsStayInTheirBox()
+{
+    QFETCH(bool, filled);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, pen);
+    auto picture = Picture::create(width + 20, height + 20);
+    auto& g = picture->graphics();
+    g.setPenWidth(pen);
+    g.setPenHeight(pen);
+    const QRect box(7, 9, width, height);
+    if (filled)
+        g.FillOval(box.x(), box.y(), width, height);
+    else
+        g.DrawOval(box.x(), box.y(), width, height);
+
+    QCOMPARE(inkBounds(*picture), box);
+    QVERIFY(mirroredBothWays(*picture, box));
+    const QPoint centre = box.center();
+    if (filled)
+        QCOMPARE(g.pixel(centre.x(), centre.y()), RGB(0, 0, 0));
+    else if (width > 2 * pen + 2)
+        QCOMPARE(g.pixel(centre.x(), centre.y()), kWhite);
+}
+
+void GraphicsTest::stateStaysWithTheSurface()
+{
+    auto picture = Picture::create(10, 10);
+    picture->graphics().setForeColor(RGB(221, 34, 53));
+    // A later use of the same surface draws in the colour set before.
+    picture->graphics().FillRect(0, 0, 2, 2);
+    QCOMPARE(picture->graphics().pixel(1, 1), RGB(221, 34, 53));
+
+    // Another surface keeps its own state.
+    auto other = Picture::create(10, 10);
+    other->graphics().FillRect(0, 0, 2, 2);
+    QCOMPARE(other->graphics().pixel(1, 1), RGB(0, 0, 0));
+}
+
+void GraphicsTest::textStandsOnItsBaseline()
+{
+    auto picture = Picture::create(80, 40);
+    auto& g = picture->graphics();
+    g.setTextSize(14);
+    g.DrawString(QStringLiteral("HEH"), 5, 30);
+    const QRect ink = inkBounds(*picture);
+    QVERIFY(!ink.isEmpty());
+    // Capitals stand just above the baseline (the Japanese faces leave a pixel or two below
+    // their Latin letters) and rise no higher than the size.
+    QVERIFY2(ink.bottom() < 30 && ink.bottom() >= 26, qPrintable(QString::number(ink.bottom())));
+    QVERIFY(ink.top() >= 30 - 14);
+    QVERIFY(ink.left() >= 5 && ink.left() <= 7);
+}
+
+void GraphicsTest::linesAreNotAntialiased()
+{
+    auto picture = Picture::create(30, 30);
+    auto& g = picture->graphics();
+    g.setForeColor(RGB(255, 128, 64));
+    g.DrawLine(2, 3, 25, 17);
+    int inked = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const Color c = g.pixel(x, y);
+            QVERIFY2(c == kWhite || c == RGB(255, 128, 64), qPrintable(QStringLiteral("blended pixel at %1,%2").arg(x).arg(y)));
+            inked += c == kWhite ? 0 : 1;
+        }
+    }
+    QCOMPARE(inked, 24);  // one pixel per column, both ends included
+    QCOMPARE(g.pixel(2, 3), RGB(255, 128, 64));
+    QCOMPARE(g.pixel(25, 17), RGB(255, 128, 64));
+}
+
+void GraphicsTest::pixelsOutsideTheSurfaceAreIgnored()
+{
+    auto picture = Picture::create(4, 4);
+    auto& g = picture->graphics();
+    for (const QPoint p : {QPoint(-1, 0), QPoint(0, -1), QPoint(4, 0), QPoint(0, 4), QPoint(100000, -100000)})
+        g.setPixel(p.x(), p.y(), RGB(255, 0, 0));
+    QVERIFY(inkBounds(*picture).isEmpty());
+    g.setPixel(3, 3, RGB(255, 0, 0));
+    QCOMPARE(g.pixel(3, 3), RGB(255, 0, 0));
+    QCOMPARE(g.pixel(-1, 0), Color{});
+}
+
+void GraphicsTest::picturesCopyScaledAndUnscaled()
+{
+    // A 2x2 picture: red, green / blue, white.
+    auto source = Picture::create(2, 2);
+    source->graphics().setPixel(0, 0, RGB(255, 0, 0));
+    source->graphics().setPixel(1, 0, RGB(0, 255, 0));
+    source->graphics().setPixel(0, 1, RGB(0, 0, 255));
+
+    auto target = Picture::create(20, 20);
+    auto& g = target->graphics();
+    g.DrawPicture(source, 0, 0);
+    QCOMPARE(g.pixel(1, 0), RGB(0, 255, 0));
+    QCOMPARE(g.pixel(2, 0), kWhite);
+
+    // Stretched 2x2 -> 10x6 from (5, 10): each source pixel becomes a 5x3 block, no blending.
+    g.DrawPicture(source, 5, 10, 10, 6, 0, 0, 2, 2);
+    QCOMPARE(g.pixel(5, 10), RGB(255, 0, 0));
+    QCOMPARE(g.pixel(9, 12), RGB(255, 0, 0));
+    QCOMPARE(g.pixel(10, 12), RGB(0, 255, 0));
+    QCOMPARE(g.pixel(9, 13), RGB(0, 0, 255));
+    QCOMPARE(g.pixel(14, 15), kWhite);
+    QCOMPARE(g.pixel(15, 15), kWhite);  // outside the destination
+
+    // A source rectangle: only the blue pixel, scaled to 3x3.
+    g.DrawPicture(source, 0, 17, 3, 3, 0, 1, 1, 1);
+    QCOMPARE(g.pixel(2, 19), RGB(0, 0, 255));
+}
+
+void GraphicsTest::picturesOpenAndSave()
+{
+    QTemporaryDir dir;
+    const QString notAPicture = dir.filePath(QStringLiteral("notes.JPG"));
+    {
+        QFile f(notAPicture);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("plain text, not a picture");
+    }
+    QVERIFY(Picture::open(notAPicture) == nullptr);
+    QVERIFY(Picture::open(dir.filePath(QStringLiteral("missing.png"))) == nullptr);
+
+    auto picture = Picture::create(3, 2);
+    picture->graphics().setPixel(2, 1, RGB(10, 200, 30));
+    const QString saved = dir.filePath(QStringLiteral("saved.bmp"));
+    QVERIFY(picture->save(saved));
+    auto back = Picture::open(saved);
+    QVERIFY(back);
+    QCOMPARE(back->Width(), 3);
+    QCOMPARE(back->graphics().pixel(2, 1), RGB(10, 200, 30));
+    QVERIFY(!picture->save(dir.filePath(QStringLiteral("no/such/folder/x.bmp"))));
+}
+
+QTEST_MAIN(GraphicsTest)
+#include "tst_graphics.moc"
