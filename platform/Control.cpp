@@ -72,12 +72,19 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
         && m_drops.acceptsSomething() && m_dropWidgets.contains(static_cast<QWidget*>(watched))) {
         auto* drop = static_cast<QDropEvent*>(event);
+        if (type != QEvent::Drop) {
+            if (!m_drops.accepts(drop->mimeData()))
+                return false;  // not ours: the widget's own handling, or whatever lies beneath
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            return true;
+        }
         std::optional<DragItem> item = m_drops.itemFor(drop->mimeData());
         if (!item)
-            return false;  // not ours: the widget's own handling, or whatever lies beneath
+            return false;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        if (type == QEvent::Drop && onDropObject)
+        if (onDropObject)
             guarded([&] { onDropObject(*item, 0); });
         return true;
     }

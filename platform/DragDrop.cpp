@@ -12,6 +12,19 @@
 
 namespace platform {
 
+namespace {
+std::function<void(const DragItem&)>& dragHandlerForTesting()
+{
+    static std::function<void(const DragItem&)> handler;
+    return handler;
+}
+}  // namespace
+
+void setDragHandlerForTesting(std::function<void(const DragItem& item)> handler)
+{
+    dragHandlerForTesting() = std::move(handler);
+}
+
 FolderItem DragItem::FolderItem() const
 {
     if (!FolderItemAvailable())
@@ -47,6 +60,10 @@ void DragItem::Drag()
 {
     if (!m_source)
         return;
+    if (dragHandlerForTesting()) {
+        dragHandlerForTesting()(*this);
+        return;
+    }
     auto* data = new QMimeData;
     if (m_picture)
         data->setImageData(m_picture->image());
@@ -62,6 +79,34 @@ void DropAcceptance::acceptFiles(const QString& fileTypes)
     m_fileTypes << fileTypes;
 }
 
+bool DropAcceptance::acceptsFile(const QString& path) const
+{
+    for (const QString& types : m_fileTypes) {
+        if (FileTypeRegistry::instance().filter(types).accepts(path))
+            return true;
+    }
+    return false;
+}
+
+bool DropAcceptance::accepts(const QMimeData* data) const
+{
+    if (!data)
+        return false;
+    if (m_pictures && data->hasImage())
+        return true;
+    if (!data->hasUrls())
+        return false;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        // Reading a picture file's header is cheap; its picture is only decoded when it is dropped.
+        if (acceptsFile(path) || (m_pictures && !QImageReader::imageFormat(path).isEmpty()))
+            return true;
+    }
+    return false;
+}
+
 std::optional<DragItem> DropAcceptance::itemFor(const QMimeData* data) const
 {
     if (!data)
@@ -73,12 +118,8 @@ std::optional<DragItem> DropAcceptance::itemFor(const QMimeData* data) const
             if (!url.isLocalFile())
                 continue;
             const QString path = url.toLocalFile();
-            for (const QString& types : m_fileTypes) {
-                if (FileTypeRegistry::instance().filter(types).accepts(path)) {
-                    files << path;
-                    break;
-                }
-            }
+            if (acceptsFile(path))
+                files << path;
             // A dropped picture file offers its picture as a dragged picture would.
             if (m_pictures && !picture && !QImageReader::imageFormat(path).isEmpty())
                 picture = Picture::open(path);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -49,6 +50,9 @@ private:
     QWidget* m_source = nullptr;
 };
 
+// Test seam: while a handler is set, Drag hands it the item instead of starting a system drag.
+void setDragHandlerForTesting(std::function<void(const DragItem& item)> handler);
+
 // Which drops a control or window takes: pictures, and files of the named file types.
 class DropAcceptance {
 public:
@@ -56,10 +60,15 @@ public:
     void acceptFiles(const QString& fileTypes);
     bool acceptsSomething() const { return m_pictures || !m_fileTypes.isEmpty(); }
 
+    // Whether a drag carries something taken here. Cheap enough for every move of a drag: it
+    // decodes no picture.
+    bool accepts(const QMimeData* data) const;
     // The item this acceptance makes of the dropped data, or nothing when it takes none of it.
     std::optional<DragItem> itemFor(const QMimeData* data) const;
 
 private:
+    bool acceptsFile(const QString& path) const;
+
     bool m_pictures = false;
     QStringList m_fileTypes;
 };

@@ -162,7 +162,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event)
 
 void ClientArea::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (m_window->dropItemFor(event->mimeData()))
+    if (m_window->acceptsDrop(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -170,7 +170,7 @@ void ClientArea::dragEnterEvent(QDragEnterEvent* event)
 
 void ClientArea::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (m_window->dropItemFor(event->mimeData()))
+    if (m_window->acceptsDrop(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -533,6 +533,11 @@ void Window::AcceptFileDrop(const QString& fileTypes)
 {
     m_drops.acceptFiles(fileTypes);
     m_client->setAcceptDrops(true);
+}
+
+bool Window::acceptsDrop(const QMimeData* data) const
+{
+    return m_drops.accepts(data);
 }
 
 std::optional<DragItem> Window::dropItemFor(const QMimeData* data) const

@@ -159,6 +159,7 @@ public:
     void registerControl(Control* control);
     void clientResized(int width, int height);  // a size the user or the system gave the window
     void frameMoved();
+    bool acceptsDrop(const class QMimeData* data) const;
     std::optional<DragItem> dropItemFor(const class QMimeData* data) const;
     bool pressDefaultButton();
     bool pressEscapeButton();
