@@ -1,5 +1,6 @@
 #include "platform/FolderItem.h"
 
+#include "platform/Movie.h"
 #include "platform/Picture.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,11 @@ std::unique_ptr<TextOutputStream> FolderItem::createTextFile() const
 std::shared_ptr<Picture> FolderItem::openAsPicture() const
 {
     return Picture::open(m_path);
+}
+
+std::shared_ptr<Movie> FolderItem::openAsMovie() const
+{
+    return Movie::open(m_path);
 }
 
 TextInputStream::TextInputStream(std::unique_ptr<QFile> file)

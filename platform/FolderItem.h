@@ -11,6 +11,7 @@ class QTextStream;
 
 namespace platform {
 
+class Movie;
 class Picture;
 class TextInputStream;
 class TextOutputStream;
@@ -32,6 +33,7 @@ public:
     std::unique_ptr<TextInputStream> openAsTextFile() const;    // null when it cannot be opened
     std::unique_ptr<TextOutputStream> createTextFile() const;   // null when it cannot be created
     std::shared_ptr<Picture> openAsPicture() const;             // null when it holds no picture
+    std::shared_ptr<Movie> openAsMovie() const;                 // null when it holds no movie or sound
 
     friend bool operator==(const FolderItem& a, const FolderItem& b) { return a.m_path == b.m_path; }
 

@@ -1,0 +1,63 @@
+#pragma once
+
+// The media back end of the movie player. It lives in a module of its own (built on Qt
+// Multimedia) that the player loads when it is first given a movie, so that a program that never
+// plays one does not pay for loading the multimedia libraries at start-up. Only this header is
+// shared between the two sides, which is why it holds nothing but inline code.
+
+#include <QSize>
+#include <QString>
+#include <QtPlugin>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+class MovieEngine {
+public:
+    // What the engine tells its player. Each is called on the GUI thread.
+    struct Listener {
+        std::function<void()> changed;  // playing or paused, duration, position, video size
+        std::function<void()> failed;   // the movie cannot be played
+    };
+
+    virtual ~MovieEngine() = default;
+
+    virtual void setListener(Listener listener) = 0;
+    // Loads the movie in a file; an empty path unloads.
+    virtual void load(const QString& path) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual bool isPlaying() const = 0;
+    // Milliseconds; 0 while not known.
+    virtual qint64 duration() const = 0;
+    virtual qint64 position() const = 0;
+    virtual void setPosition(qint64 milliseconds) = 0;
+    virtual bool hasVideo() const = 0;
+    // The size of the movie's picture; empty while not known.
+    virtual QSize videoSize() const = 0;
+    // Frames per second; 0 while not known.
+    virtual double frameRate() const = 0;
+    // 0 to 1.
+    virtual double volume() const = 0;
+    virtual void setVolume(double volume) = 0;
+    virtual bool isMuted() const = 0;
+    virtual void setMuted(bool muted) = 0;
+    // The widget that shows the movie's picture. The engine makes it without a parent; the player
+    // places it. The engine deletes it with itself when it is still there.
+    virtual QWidget* videoWidget() const = 0;
+};
+
+class MovieEngineFactory {
+public:
+    virtual ~MovieEngineFactory() = default;
+    virtual std::unique_ptr<MovieEngine> createEngine() = 0;
+};
+
+}  // namespace platform
+
+#define LUMOPAD_MOVIE_ENGINE_IID "org.lumopad.MovieEngineFactory/1"
+Q_DECLARE_INTERFACE(platform::MovieEngineFactory, LUMOPAD_MOVIE_ENGINE_IID)

@@ -1,0 +1,384 @@
+#include "platform/MoviePlayer.h"
+
+#include "platform/Errors.h"
+#include "platform/MovieEngine.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+
+namespace platform {
+
+namespace {
+
+constexpr int kControllerHeight = 22;
+
+// The media module sits beside the executable; it is loaded once, at the first movie.
+MovieEngineFactory* movieEngineFactory()
+{
+    static MovieEngineFactory* factory = [] {
+        static QPluginLoader loader;
+        loader.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumopad_media")));
+        return qobject_cast<MovieEngineFactory*>(loader.instance());
+    }();
+    return factory;
+}
+
+QIcon standardIcon(QStyle::StandardPixmap which)
+{
+    return QApplication::style()->standardIcon(which);
+}
+
+QToolButton* makeButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(standardIcon(icon));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(kControllerHeight, kControllerHeight);
+    return button;
+}
+
+// The controller bar. It takes the presses that land on it, so that pressing it never reaches what
+// lies beneath the player.
+class ControllerBar : public QWidget {
+public:
+    explicit ControllerBar(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+}  // namespace
+
+// The player's widget: the movie's picture, when one shows, and the controller bar below it.
+class MoviePlayerView : public QWidget {
+public:
+    explicit MoviePlayerView(MoviePlayer* player)
+        : m_player(player)
+        , m_bar(new ControllerBar(this))
+    {
+        auto* row = new QHBoxLayout(m_bar);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        m_play = makeButton(m_bar, "playButton", QStyle::SP_MediaPlay);
+        m_stepBack = makeButton(m_bar, "stepBackButton", QStyle::SP_MediaSeekBackward);
+        m_stepForward = makeButton(m_bar, "stepForwardButton", QStyle::SP_MediaSeekForward);
+        m_position = new QSlider(Qt::Horizontal, m_bar);
+        m_position->setObjectName(QStringLiteral("positionSlider"));
+        m_position->setFocusPolicy(Qt::NoFocus);
+        m_speakerButton = makeButton(m_bar, "speakerButton", QStyle::SP_MediaVolume);
+        m_volume = new QSlider(Qt::Horizontal, m_bar);
+        m_volume->setObjectName(QStringLiteral("volumeSlider"));
+        m_volume->setFocusPolicy(Qt::NoFocus);
+        m_volume->setRange(0, 100);
+        m_volume->setValue(100);
+        m_volume->setFixedWidth(36);
+        row->addWidget(m_play);
+        row->addWidget(m_stepBack);
+        row->addWidget(m_stepForward);
+        row->addWidget(m_position, 1);
+        row->addWidget(m_speakerButton);
+        row->addWidget(m_volume);
+
+        QObject::connect(m_play, &QToolButton::clicked, m_bar, [this] { guarded([this] { m_player->togglePlay(); }); });
+        QObject::connect(m_stepBack, &QToolButton::clicked, m_bar,
+                         [this] { guarded([this] { m_player->stepBackward(); }); });
+        QObject::connect(m_stepForward, &QToolButton::clicked, m_bar,
+                         [this] { guarded([this] { m_player->stepForward(); }); });
+        QObject::connect(m_speakerButton, &QToolButton::clicked, m_bar,
+                         [this] { guarded([this] { m_player->toggleMute(); }); });
+        QObject::connect(m_volume, &QSlider::valueChanged, m_bar,
+                         [this](int v) { guarded([this, v] { m_player->setVolume(v); }); });
+        QObject::connect(m_position, &QSlider::sliderMoved, m_bar, [this](int v) {
+            guarded([this, v] {
+                if (m_player->m_engine)
+                    m_player->m_engine->setPosition(v);
+            });
+        });
+    }
+
+    QWidget* bar() const { return m_bar; }
+    QRect videoRect() const { return m_videoRect; }
+    bool videoShown() const { return m_video && !m_video->isHidden(); }
+
+    // Brings every part in line with the player's settings and its engine's state.
+    void refresh()
+    {
+        const MovieEngine* engine = m_player->m_engine.get();
+        const bool loaded = engine && m_player->Movie();
+
+        m_bar->setVisible(m_player->ControllerVisible());
+        m_stepBack->setVisible(m_player->HasStep());
+        m_stepForward->setVisible(m_player->HasStep());
+        m_speakerButton->setVisible(m_player->Speaker());
+        m_volume->setVisible(m_player->Speaker());
+        for (QWidget* w : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_stepBack),
+                           static_cast<QWidget*>(m_stepForward), static_cast<QWidget*>(m_position)})
+            w->setEnabled(loaded);
+        m_play->setIcon(standardIcon(loaded && engine->isPlaying() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+        m_speakerButton->setIcon(standardIcon(m_player->Muted() ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+        if (!m_position->isSliderDown()) {
+            const QSignalBlocker quiet(m_position);
+            m_position->setRange(0, loaded ? static_cast<int>(std::min<qint64>(engine->duration(), INT_MAX)) : 0);
+            m_position->setValue(loaded ? static_cast<int>(std::min<qint64>(engine->position(), INT_MAX)) : 0);
+        }
+
+        if (engine && !m_video && engine->videoWidget()) {
+            m_video = engine->videoWidget();
+            m_video->setParent(this);
+            m_video->hide();
+        }
+        layoutParts();
+        if (m_video)
+            m_video->setVisible(loaded && engine->hasVideo() && !m_videoRect.isEmpty());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { layoutParts(); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_player->Border())
+            return;
+        QPainter p(this);
+        p.setPen(QColor(64, 64, 64));
+        if (m_bar->isVisible())
+            p.drawRect(m_bar->geometry().adjusted(-1, -1, 0, 0));
+        if (videoShown())
+            p.drawRect(m_videoRect.adjusted(-1, -1, 0, 0));
+    }
+
+private:
+    void layoutParts()
+    {
+        const bool withBar = m_player->ControllerVisible();
+        const int barHeight = withBar ? std::min(kControllerHeight, height()) : 0;
+        const int inset = m_player->Border() ? 1 : 0;
+        m_bar->setGeometry(inset, height() - barHeight - inset, std::max(0, width() - 2 * inset), barHeight);
+        const QSize area(width() - 2 * inset, height() - barHeight - 2 * inset);
+        const MovieEngine* engine = m_player->m_engine.get();
+        const QSize movieSize = engine ? engine->videoSize() : QSize();
+        m_videoRect = m_player->AutoResize() ? fittedMovieRect(movieSize, area)
+                                             : QRect(QPoint(0, 0), area.isEmpty() ? QSize() : area);
+        m_videoRect.translate(inset, inset);
+        if (m_video)
+            m_video->setGeometry(m_videoRect);
+    }
+
+    MoviePlayer* m_player;
+    ControllerBar* m_bar;
+    QToolButton* m_play;
+    QToolButton* m_stepBack;
+    QToolButton* m_stepForward;
+    QSlider* m_position;
+    QToolButton* m_speakerButton;
+    QSlider* m_volume;
+    QPointer<QWidget> m_video;
+    QRect m_videoRect;
+};
+
+MoviePlayer::MoviePlayer(Window* window, const QString& name, Bounds bounds, Locks locks)
+    : Control(window, name, nullptr, bounds, locks)
+    , m_view(new MoviePlayerView(this))
+{
+    setWidget(m_view);
+    m_view->refresh();
+    // Sound must stop with the window, not when its widgets are deleted later.
+    connect(window, &Window::closed, this, [this] { releaseEngine(); });
+}
+
+MoviePlayer::~MoviePlayer()
+{
+    releaseEngine();
+}
+
+bool MoviePlayer::ensureEngine()
+{
+    if (m_engine)
+        return true;
+    MovieEngineFactory* factory = movieEngineFactory();
+    if (!factory)
+        return false;
+    m_engine = factory->createEngine();
+    if (!m_engine)
+        return false;
+    m_engine->setListener({[this] { engineChanged(); }, [this] { engineFailed(); }});
+    m_engine->setVolume(m_volumePercent / 100.0);
+    m_engine->setMuted(m_muted);
+    return true;
+}
+
+void MoviePlayer::releaseEngine()
+{
+    m_engine.reset();
+    m_movie.reset();
+}
+
+void MoviePlayer::setMovie(MoviePtr movie)
+{
+    if (!movie) {
+        m_movie.reset();
+        if (m_engine)
+            m_engine->load(QString());
+    } else if (ensureEngine()) {
+        m_movie = std::move(movie);
+        m_engine->load(m_movie->path());
+        if (m_autoPlay)
+            m_engine->play();
+    }
+    m_view->refresh();
+}
+
+void MoviePlayer::Play()
+{
+    if (m_engine && m_movie)
+        m_engine->play();
+    m_view->refresh();
+}
+
+void MoviePlayer::engineChanged()
+{
+    m_view->refresh();
+}
+
+void MoviePlayer::engineFailed()
+{
+    // The back end reports from inside its own signals: empty the player once they are over, and only
+    // if the movie that failed is still the one loaded.
+    std::weak_ptr<platform::Movie> failed = m_movie;
+    QMetaObject::invokeMethod(
+        this,
+        [this, failed] {
+            if (m_movie && failed.lock() == m_movie)
+                setMovie(nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
+void MoviePlayer::togglePlay()
+{
+    if (!m_engine || !m_movie)
+        return;
+    if (m_engine->isPlaying())
+        m_engine->pause();
+    else
+        m_engine->play();
+    m_view->refresh();
+}
+
+void MoviePlayer::stepBy(qint64 milliseconds)
+{
+    if (!m_engine || !m_movie)
+        return;
+    m_engine->pause();
+    qint64 target = std::max<qint64>(0, m_engine->position() + milliseconds);
+    if (m_engine->duration() > 0)
+        target = std::min(target, m_engine->duration());
+    m_engine->setPosition(target);
+    m_view->refresh();
+}
+
+void MoviePlayer::stepForward()
+{
+    if (m_engine)
+        stepBy(movieStepMilliseconds(m_engine->hasVideo(), m_engine->frameRate()));
+}
+
+void MoviePlayer::stepBackward()
+{
+    if (m_engine)
+        stepBy(-movieStepMilliseconds(m_engine->hasVideo(), m_engine->frameRate()));
+}
+
+void MoviePlayer::toggleMute()
+{
+    m_muted = !m_muted;
+    if (m_engine)
+        m_engine->setMuted(m_muted);
+    m_view->refresh();
+}
+
+void MoviePlayer::setVolume(int percent)
+{
+    m_volumePercent = std::clamp(percent, 0, 100);
+    if (m_engine)
+        m_engine->setVolume(m_volumePercent / 100.0);
+}
+
+void MoviePlayer::setControllerVisible(bool on)
+{
+    m_controllerVisible = on;
+    m_view->refresh();
+}
+
+void MoviePlayer::setHasStep(bool on)
+{
+    m_hasStep = on;
+    m_view->refresh();
+}
+
+void MoviePlayer::setSpeaker(bool on)
+{
+    m_speaker = on;
+    m_view->refresh();
+}
+
+void MoviePlayer::setAutoResize(bool on)
+{
+    m_autoResize = on;
+    m_view->refresh();
+}
+
+void MoviePlayer::setBorder(bool on)
+{
+    m_border = on;
+    m_view->refresh();
+    m_view->update();
+}
+
+bool MoviePlayer::isPlaying() const
+{
+    return m_engine && m_movie && m_engine->isPlaying();
+}
+
+qint64 MoviePlayer::Position() const
+{
+    return m_engine && m_movie ? m_engine->position() : 0;
+}
+
+qint64 MoviePlayer::Duration() const
+{
+    return m_engine && m_movie ? m_engine->duration() : 0;
+}
+
+bool MoviePlayer::videoShown() const
+{
+    return m_view->videoShown();
+}
+
+QRect MoviePlayer::videoArea() const
+{
+    return videoShown() ? m_view->videoRect() : QRect();
+}
+
+QWidget* MoviePlayer::controller() const
+{
+    return m_view->bar();
+}
+
+}  // namespace platform

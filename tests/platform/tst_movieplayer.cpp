@@ -1,0 +1,247 @@
+#include "platform/FolderItem.h"
+#include "platform/MoviePlayer.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/TestWindow.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::Movie;
+using platform::MoviePlayer;
+
+// The movie player: which files it takes, how its picture is placed and stepped, and real playback
+// of short files made at test time, with the media back end loaded only when first needed.
+class MoviePlayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void recognisesMoviesBySignature_data();
+    void recognisesMoviesBySignature();
+    void placesThePictureAtTheMoviesSize_data();
+    void placesThePictureAtTheMoviesSize();
+    void stepsAFrameOrASecond();
+    void mediaModuleIsLoadedByTheFirstMovieOnly();
+    void playsASound();
+    void playsAMovieWithItsPicture();
+    void controllerPausesAndSteps();
+    void aMovieThatWillNotPlayEmptiesThePlayerSilently();
+    void closingTheWindowStopsThePlayer();
+
+private:
+    MoviePlayer* makePlayer();
+    QTemporaryDir m_dir;
+    QString m_mp3;
+    QString m_mov;
+    std::unique_ptr<TestWindow> m_window;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+namespace {
+
+bool multimediaLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("libQt6Multimedia");
+}
+
+}  // namespace
+
+void MoviePlayerTest::initTestCase()
+{
+    m_mp3 = testmedia::makeToneMp3(m_dir.path());
+    m_mov = testmedia::makeClipMov(m_dir.path());
+    QVERIFY2(!m_mp3.isEmpty() && !m_mov.isEmpty(), "ffmpeg is needed to make the test media (scripts/setup.sh)");
+}
+
+void MoviePlayerTest::init()
+{
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+}
+
+void MoviePlayerTest::cleanup()
+{
+    m_window.reset();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    m_dialogs.reset();
+}
+
+MoviePlayer* MoviePlayerTest::makePlayer()
+{
+    platform::WindowLayout l;
+    l.width = 219;
+    l.height = 219;
+    m_window = std::make_unique<TestWindow>(l);
+    auto* player = m_window->make<MoviePlayer>(QStringLiteral("MoviePlayer1"), {0, 0, 219, 219}, platform::Locks::all());
+    player->setHasStep(true);
+    player->setAutoResize(true);
+    m_window->openAndShow();
+    return player;
+}
+
+void MoviePlayerTest::recognisesMoviesBySignature_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("playable");
+    QTest::newRow("MP3 with ID3 tag") << QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00", 10) << true;
+    QTest::newRow("MP3 frame sync") << QByteArray("\xff\xfb\x90\x64\x00\x00", 6) << true;
+    QTest::newRow("QuickTime ftyp") << QByteArray("\x00\x00\x00\x14" "ftypqt  ", 12) << true;
+    QTest::newRow("QuickTime moov first") << QByteArray("\x00\x00\x10\x00" "moov", 8) << true;
+    QTest::newRow("QuickTime wide atom") << QByteArray("\x00\x00\x00\x08" "wide", 8) << true;
+    QTest::newRow("text") << QByteArray("Hello!How are you today?") << false;
+    QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16) << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("lone 0xff") << QByteArray("\xff", 1) << false;
+}
+
+void MoviePlayerTest::recognisesMoviesBySignature()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, playable);
+    QCOMPARE(Movie::looksPlayable(head), playable);
+    const QString path = m_dir.filePath(QStringLiteral("dropped.mp3"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(head);
+    f.close();
+    QCOMPARE(platform::FolderItem(path).openAsMovie() != nullptr, playable);
+}
+
+void MoviePlayerTest::placesThePictureAtTheMoviesSize_data()
+{
+    QTest::addColumn<QSize>("movie");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("larger movie scaled down, proportions kept") << QSize(320, 240) << QSize(219, 197) << QRect(0, 0, 219, 164);
+    QTest::newRow("tall movie scaled down") << QSize(100, 400) << QSize(219, 197) << QRect(0, 0, 49, 197);
+    QTest::newRow("smaller movie at its own size") << QSize(100, 50) << QSize(219, 197) << QRect(0, 0, 100, 50);
+    QTest::newRow("size not known yet: the whole area") << QSize() << QSize(219, 197) << QRect(0, 0, 219, 197);
+    QTest::newRow("no area") << QSize(320, 240) << QSize(0, 197) << QRect();
+}
+
+void MoviePlayerTest::placesThePictureAtTheMoviesSize()
+{
+    QFETCH(QSize, movie);
+    QFETCH(QSize, area);
+    QFETCH(QRect, expected);
+    QCOMPARE(platform::fittedMovieRect(movie, area), expected);
+}
+
+void MoviePlayerTest::stepsAFrameOrASecond()
+{
+    QCOMPARE(platform::movieStepMilliseconds(true, 25), 40);
+    QCOMPARE(platform::movieStepMilliseconds(true, 30), 33);
+    QCOMPARE(platform::movieStepMilliseconds(true, 0), 40);  // rate not known: 25 a second
+    QCOMPARE(platform::movieStepMilliseconds(false, 0), 1000);
+}
+
+void MoviePlayerTest::mediaModuleIsLoadedByTheFirstMovieOnly()
+{
+    MoviePlayer* player = makePlayer();
+    QVERIFY(!multimediaLoaded());
+    QVERIFY(!player->videoShown());
+    QVERIFY(player->controller()->isVisible());
+    QVERIFY(!player->controller()->findChild<QWidget*>(QStringLiteral("playButton"))->isEnabled());
+
+    // A player told to play without a movie does nothing, and still loads nothing.
+    player->Play();
+    player->setMovie(nullptr);
+    QVERIFY(!multimediaLoaded());
+
+    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    QVERIFY(multimediaLoaded());
+    QVERIFY(player->Movie());
+}
+
+void MoviePlayerTest::playsASound()
+{
+    MoviePlayer* player = makePlayer();
+    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    player->Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, 5000);
+    QVERIFY(player->isPlaying());
+    QVERIFY(qAbs(player->Duration() - 2000) < 200);
+    QVERIFY(!player->videoShown());
+    QVERIFY(player->controller()->findChild<QWidget*>(QStringLiteral("playButton"))->isEnabled());
+}
+
+void MoviePlayerTest::playsAMovieWithItsPicture()
+{
+    MoviePlayer* player = makePlayer();
+    player->setMovie(platform::FolderItem(m_mov).openAsMovie());
+    player->Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, 5000);
+    QTRY_VERIFY(player->videoShown());
+    // 320 x 240 shown at the top-left corner, scaled into the 219 x 197 above the controller.
+    QTRY_COMPARE(player->videoArea(), QRect(0, 0, 219, 164));
+}
+
+void MoviePlayerTest::controllerPausesAndSteps()
+{
+    MoviePlayer* player = makePlayer();
+    player->setMovie(platform::FolderItem(m_mov).openAsMovie());
+    player->Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 300, 5000);
+
+    auto* play = player->controller()->findChild<QAbstractButton*>(QStringLiteral("playButton"));
+    play->click();
+    QTRY_VERIFY(!player->isPlaying());
+    const qint64 paused = player->Position();
+    QTest::qWait(300);
+    QVERIFY(qAbs(player->Position() - paused) < 50);
+
+    player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepForwardButton"))->click();
+    QTRY_VERIFY(player->Position() >= paused + 30);
+    player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepBackButton"))->click();
+    player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepBackButton"))->click();
+    QTRY_VERIFY(player->Position() < paused);
+
+    play->click();
+    QTRY_VERIFY(player->isPlaying());
+}
+
+void MoviePlayerTest::aMovieThatWillNotPlayEmptiesThePlayerSilently()
+{
+    // It starts like an MP3, but nothing after the tag is sound.
+    const QString path = m_dir.filePath(QStringLiteral("broken.mp3"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(4000, 'z'));
+    f.close();
+
+    MoviePlayer* player = makePlayer();
+    player->setMovie(platform::FolderItem(path).openAsMovie());
+    QVERIFY(player->Movie());
+    player->Play();
+    QTRY_VERIFY_WITH_TIMEOUT(!player->Movie(), 5000);
+    QVERIFY(!player->isPlaying());
+    QVERIFY(!player->videoShown());
+
+    // The player takes the next movie as if nothing had happened.
+    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    player->Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 100, 5000);
+}
+
+void MoviePlayerTest::closingTheWindowStopsThePlayer()
+{
+    MoviePlayer* player = makePlayer();
+    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    player->Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 5000);
+    TestWindow* window = m_window.release();
+    QPointer<MoviePlayer> watched = player;
+    window->Close();
+    QVERIFY(!watched->isPlaying());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watched.isNull());
+}
+
+QTEST_MAIN(MoviePlayerTest)
+#include "tst_movieplayer.moc"

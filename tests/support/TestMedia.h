@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Short media files made at test time with ffmpeg (the set-up installs it); none is kept in the
+// repository. Each returns the file's path, or an empty string when ffmpeg could not make it.
+namespace testmedia {
+
+// A 440 Hz tone as an MP3 sound.
+QString makeToneMp3(const QString& folder, int seconds = 2);
+// A 320 x 240 test picture at 25 frames a second with a tone, as a QuickTime movie.
+QString makeClipMov(const QString& folder, int seconds = 2);
+
+}  // namespace testmedia
