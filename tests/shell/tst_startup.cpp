@@ -66,6 +66,7 @@ void StartupTest::openEventPlacesWindowsAndSetsDefaults()
     QCOMPARE(catWindow::instance().Left(), 640);
     QCOMPARE(catWindow::instance().Width(), 220);
     QCOMPARE(catWindow::instance().Height(), 200);
+    QVERIFY(catWindow::instance().catCanvas->Backdrop());
 
     QVERIFY(!CanvasWindow::existing());
     QVERIFY(!ZOZEV::existing());
