@@ -320,35 +320,36 @@ void MoviePlayer::setVolume(int percent)
         m_engine->setVolume(m_volumePercent / 100.0);
 }
 
+void MoviePlayer::changeSetting(bool& setting, bool on)
+{
+    setting = on;
+    m_view->refresh();
+    m_view->update();
+}
+
 void MoviePlayer::setControllerVisible(bool on)
 {
-    m_controllerVisible = on;
-    m_view->refresh();
+    changeSetting(m_controllerVisible, on);
 }
 
 void MoviePlayer::setHasStep(bool on)
 {
-    m_hasStep = on;
-    m_view->refresh();
+    changeSetting(m_hasStep, on);
 }
 
 void MoviePlayer::setSpeaker(bool on)
 {
-    m_speaker = on;
-    m_view->refresh();
+    changeSetting(m_speaker, on);
 }
 
 void MoviePlayer::setAutoResize(bool on)
 {
-    m_autoResize = on;
-    m_view->refresh();
+    changeSetting(m_autoResize, on);
 }
 
 void MoviePlayer::setBorder(bool on)
 {
-    m_border = on;
-    m_view->refresh();
-    m_view->update();
+    changeSetting(m_border, on);
 }
 
 bool MoviePlayer::isPlaying() const

@@ -70,6 +70,7 @@ private:
     void engineChanged();
     void engineFailed();
     void stepBy(qint64 milliseconds);
+    void changeSetting(bool& setting, bool on);
 
     MoviePlayerView* m_view;
     std::unique_ptr<MovieEngine> m_engine;

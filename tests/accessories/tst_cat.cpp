@@ -53,19 +53,6 @@ bool isRed(platform::Color c)
     return c.red() > 150 && c.green() < 110 && c.blue() < 110;
 }
 
-// The ink of one colour in a rectangle of a picture.
-QRect inkOf(platform::Picture& p, const QRect& area, platform::Color color)
-{
-    QRect ink;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (p.graphics().pixel(x, y) == color)
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
-    return ink;
-}
-
 }  // namespace
 
 void CatTest::init()
@@ -110,8 +97,9 @@ void CatTest::eyesTakeTheirRandomNumbersInOrder()
     auto picture = platform::Picture::create(220, 200);
     CatFace::paintEyes(picture->graphics(), 59, [&] { return numbers.at(next++); });
     QCOMPARE(next, 4);
-    QCOMPARE(inkOf(*picture, QRect(40, 60, 60, 60), RGB(0, 0, 0)), QRect(60, 80, 15, 20));
-    QCOMPARE(inkOf(*picture, QRect(120, 60, 60, 60), RGB(0, 0, 0)), QRect(136, 80, 16, 19));
+    const auto black = [](platform::Color c) { return c == RGB(0, 0, 0); };
+    QCOMPARE(inkBounds(picture->image(), QRect(40, 60, 60, 60), black), QRect(60, 80, 15, 20));
+    QCOMPARE(inkBounds(picture->image(), QRect(120, 60, 60, 60), black), QRect(136, 80, 16, 19));
 }
 
 void CatTest::eyesAtMinuteZeroArePaintedFifteenByNineteen()

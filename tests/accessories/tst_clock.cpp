@@ -47,11 +47,8 @@ bool orangeNear(const QImage& image, QPoint p)
 
 bool rowHasInk(const QImage& image, int y, int fromX, int toX)
 {
-    for (int x = fromX; x <= toX; ++x) {
-        if (pixelAt(image, x, y) != RGB(0, 0, 0))
-            return true;
-    }
-    return false;
+    const QRect row(fromX, y, toX - fromX + 1, 1);
+    return !inkBounds(image, row, [](platform::Color c) { return c != RGB(0, 0, 0); }).isEmpty();
 }
 
 }  // namespace

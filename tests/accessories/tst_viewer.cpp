@@ -30,8 +30,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString m_mp3;
-    QString m_mov;
+    testmedia::Files m_media;
 };
 
 namespace {
@@ -62,9 +61,8 @@ void press(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 
 void ViewerTest::initTestCase()
 {
-    m_mp3 = testmedia::makeToneMp3(m_dir.path());
-    m_mov = testmedia::makeClipMov(m_dir.path());
-    QVERIFY2(!m_mp3.isEmpty() && !m_mov.isEmpty(), "ffmpeg is needed to make the test media (scripts/setup.sh)");
+    m_media = testmedia::makeFiles(m_dir.path());
+    QVERIFY2(m_media.made(), testmedia::kNeedsFfmpeg);
 }
 
 void ViewerTest::opensEmptyAtItsPlace()
@@ -148,7 +146,7 @@ void ViewerTest::playerPlaysDroppedSoundsAndMovies()
     QVERIFY(drop(*pictureMimeData(halves(20, 10))));
     const platform::PicturePtr picture = viewer.Backdrop();
 
-    QVERIFY(drop(*filesMimeData({movie ? m_mov : m_mp3})));
+    QVERIFY(drop(*filesMimeData({movie ? m_media.mov : m_media.mp3})));
     QVERIFY(viewer.MoviePlayer1->Movie());
     QTRY_VERIFY_WITH_TIMEOUT(viewer.MoviePlayer1->Position() > 200, 5000);
     QVERIFY(viewer.MoviePlayer1->isPlaying());

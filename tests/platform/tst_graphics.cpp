@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "tests/support/Pixels.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,15 +31,7 @@ const Color kWhite = RGB(255, 255, 255);
 // The smallest rectangle holding every pixel that is not white.
 QRect inkBounds(Picture& p)
 {
-    QRect bounds;
-    for (int y = 0; y < p.Height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(p.image().constScanLine(y));
-        for (int x = 0; x < p.Width(); ++x) {
-            if ((line[x] & 0xffffff) != 0xffffff)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
+    return inkBounds(p.image(), p.image().rect(), [](Color c) { return c != kWhite; });
 }
 
 bool mirroredBothWays(Picture& p, const QRect& box)

@@ -35,8 +35,7 @@ private slots:
 private:
     MoviePlayer* makePlayer();
     QTemporaryDir m_dir;
-    QString m_mp3;
-    QString m_mov;
+    testmedia::Files m_media;
     std::unique_ptr<TestWindow> m_window;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
@@ -55,9 +54,8 @@ bool multimediaLoaded()
 
 void MoviePlayerTest::initTestCase()
 {
-    m_mp3 = testmedia::makeToneMp3(m_dir.path());
-    m_mov = testmedia::makeClipMov(m_dir.path());
-    QVERIFY2(!m_mp3.isEmpty() && !m_mov.isEmpty(), "ffmpeg is needed to make the test media (scripts/setup.sh)");
+    m_media = testmedia::makeFiles(m_dir.path());
+    QVERIFY2(m_media.made(), testmedia::kNeedsFfmpeg);
 }
 
 void MoviePlayerTest::init()
@@ -154,7 +152,7 @@ void MoviePlayerTest::mediaModuleIsLoadedByTheFirstMovieOnly()
     player->setMovie(nullptr);
     QVERIFY(!multimediaLoaded());
 
-    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
     QVERIFY(multimediaLoaded());
     QVERIFY(player->Movie());
 }
@@ -162,7 +160,7 @@ void MoviePlayerTest::mediaModuleIsLoadedByTheFirstMovieOnly()
 void MoviePlayerTest::playsASound()
 {
     MoviePlayer* player = makePlayer();
-    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
     player->Play();
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, 5000);
     QVERIFY(player->isPlaying());
@@ -174,7 +172,7 @@ void MoviePlayerTest::playsASound()
 void MoviePlayerTest::playsAMovieWithItsPicture()
 {
     MoviePlayer* player = makePlayer();
-    player->setMovie(platform::FolderItem(m_mov).openAsMovie());
+    player->setMovie(platform::FolderItem(m_media.mov).openAsMovie());
     player->Play();
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, 5000);
     QTRY_VERIFY(player->videoShown());
@@ -185,7 +183,7 @@ void MoviePlayerTest::playsAMovieWithItsPicture()
 void MoviePlayerTest::controllerPausesAndSteps()
 {
     MoviePlayer* player = makePlayer();
-    player->setMovie(platform::FolderItem(m_mov).openAsMovie());
+    player->setMovie(platform::FolderItem(m_media.mov).openAsMovie());
     player->Play();
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 300, 5000);
 
@@ -224,7 +222,7 @@ void MoviePlayerTest::aMovieThatWillNotPlayEmptiesThePlayerSilently()
     QVERIFY(!player->videoShown());
 
     // The player takes the next movie as if nothing had happened.
-    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
     player->Play();
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 100, 5000);
 }
@@ -232,7 +230,7 @@ void MoviePlayerTest::aMovieThatWillNotPlayEmptiesThePlayerSilently()
 void MoviePlayerTest::closingTheWindowStopsThePlayer()
 {
     MoviePlayer* player = makePlayer();
-    player->setMovie(platform::FolderItem(m_mp3).openAsMovie());
+    player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
     player->Play();
     QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 5000);
     TestWindow* window = m_window.release();

@@ -42,4 +42,9 @@ QString makeClipMov(const QString& folder, int seconds)
                       QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest")});
 }
 
+Files makeFiles(const QString& folder)
+{
+    return Files{makeToneMp3(folder), makeClipMov(folder)};
+}
+
 }  // namespace testmedia

@@ -11,4 +11,14 @@ QString makeToneMp3(const QString& folder, int seconds = 2);
 // A 320 x 240 test picture at 25 frames a second with a tone, as a QuickTime movie.
 QString makeClipMov(const QString& folder, int seconds = 2);
 
+// Both, two seconds long.
+struct Files {
+    QString mp3;
+    QString mov;
+    bool made() const { return !mp3.isEmpty() && !mov.isEmpty(); }
+};
+Files makeFiles(const QString& folder);
+
+constexpr const char* kNeedsFfmpeg = "ffmpeg is needed to make the test media (scripts/setup.sh installs it)";
+
 }  // namespace testmedia

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "tests/support/Pixels.h"
 
 #include <QImage>
 #include <QWidget>
@@ -35,9 +36,4 @@ public:
 inline QImage grabClient(const platform::Window& window)
 {
     return window.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-inline platform::Color pixelAt(const QImage& image, int x, int y)
-{
-    return platform::Color{static_cast<std::uint32_t>(image.pixel(x, y) & 0xffffff)};
 }
