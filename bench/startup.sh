@@ -1,7 +1,7 @@
 #!/bin/sh
-# Start-up cost of the web engine and of the synthesiser: lumopad as built (each in a module loaded
-# on first use) against the same start-up with the engine linked in, and with the synthesiser's
-# libraries loaded at start as linking would; then the time to open the browser with both panes, and
+# Start-up cost of the web engine, of the synthesiser and of the movie player's media libraries:
+# lumopad as built (each in a module loaded on first use) against the same start-up with the engine
+# linked in, and with the synthesiser's or the media libraries loaded at start as linking would; then the time to open the browser with both panes, and
 # to play the first note.
 #
 #   bench/startup.sh [build-folder] [runs]      (defaults: build, 15)
@@ -42,6 +42,8 @@ while [ "$i" -lt "$runs" ]; do
     probe lumopad_probe >>"$results"
     probe lumopad_probe_webengine >>"$results"
     probe lumopad_probe LD_PRELOAD=libfluidsynth.so.3 | sed 's/^lumopad_probe /synthesiser_linked /' >>"$results"
+    probe lumopad_probe LD_PRELOAD="libQt6Multimedia.so.6 libQt6MultimediaWidgets.so.6" |
+        sed 's/^lumopad_probe /multimedia_linked /' >>"$results"
     i=$((i + 1))
 done
 i=0
@@ -58,7 +60,7 @@ median() {  # median ROW-PREFIX KEY
 
 echo "platform: $QT_QPA_PLATFORM, $runs starts each (medians)"
 printf '%-34s %10s %10s %10s %8s\n' "" "start ms" "RSS kB" "PSS kB" "engine"
-for p in lumopad_probe lumopad_probe_webengine synthesiser_linked; do
+for p in lumopad_probe lumopad_probe_webengine synthesiser_linked multimedia_linked; do
     printf '%-34s %10s %10s %10s %8s\n' "$p" "$(median "$p" start_ms)" "$(median "$p" rss_kb)" \
         "$(median "$p" pss_kb)" "$(median "$p" engine_mapped)"
 done
