@@ -143,10 +143,12 @@ void ClockTest::mouseEnterWritesTheDateWhileTheCatIsShown()
     Clock1::instance().Event_MouseEnter();
     QCOMPARE(TextWindow::instance().MessageField->Text(), dateLine);
 
-    // With the default editor window closed, the text goes to a new one.
+    // With the default editor window closed, the text goes to a new one. Closing the editor closes
+    // the cat too, and a new cat would greet on a new editor window: the flag alone stands for it.
     TextWindow::instance().Close();
     AppFixture::flushDeletes();
     QVERIFY(!TextWindow::existing());
+    fixture.app().CatWin = true;
     Clock1::instance().Event_MouseEnter();
     QVERIFY(TextWindow::existing());
     QCOMPARE(TextWindow::instance().MessageField->Text(), dateLine);
