@@ -104,7 +104,8 @@ public:
                          [this] { guarded([this] { m_player->toggleMute(); }); });
         QObject::connect(m_volume, &QSlider::valueChanged, m_bar,
                          [this](int v) { guarded([this, v] { m_player->setVolume(v); }); });
-        QObject::connect(m_position, &QSlider::sliderMoved, m_bar, [this](int v) {
+        // Only the user moves it: the player sets it with its signals blocked.
+        QObject::connect(m_position, &QSlider::valueChanged, m_bar, [this](int v) {
             guarded([this, v] {
                 if (m_player->m_engine)
                     m_player->m_engine->setPosition(v);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -199,6 +200,10 @@ void MoviePlayerTest::controllerPausesAndSteps()
     player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepBackButton"))->click();
     player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepBackButton"))->click();
     QTRY_VERIFY(player->Position() < paused);
+
+    // Moving the position slider seeks.
+    player->controller()->findChild<QSlider*>(QStringLiteral("positionSlider"))->setValue(1500);
+    QTRY_VERIFY(player->Position() >= 1400);
 
     play->click();
     QTRY_VERIFY(player->isPlaying());
