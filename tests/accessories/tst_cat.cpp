@@ -6,6 +6,7 @@
 #include "platform/System.h"
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestWindow.h"
 
 #include <QCoreApplication>
@@ -198,10 +199,7 @@ void CatTest::catOpensWithoutItsPicture()
 
     // The next cat window tries again.
     const QString unreadable = QDir(resources.path()).filePath(QStringLiteral("catmac.JPG"));
-    QFile f(unreadable);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("not a picture");
-    f.close();
+    writeFileBytes(unreadable, "not a picture");
     QVERIFY(!catWindow::instance().catCanvas->Backdrop());
     catWindow::instance().Close();
 

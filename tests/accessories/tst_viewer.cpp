@@ -3,6 +3,7 @@
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DropSimulator.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWindow.h"
 
@@ -179,10 +180,7 @@ void ViewerTest::otherFilesChangeNothing()
     const platform::PicturePtr picture = viewer.Backdrop();
 
     const QString path = m_dir.filePath(name);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    f.close();
+    writeFileBytes(path, content);
     QVERIFY(drop(*filesMimeData({path})));
 
     QVERIFY(!viewer.MoviePlayer1->Movie());

@@ -2,6 +2,7 @@
 #include "platform/FileTypes.h"
 #include "platform/Picture.h"
 #include "tests/support/DropSimulator.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestWindow.h"
 
 #include <QMimeData>
@@ -46,9 +47,7 @@ void DragDropTest::initTestCase()
 QString DragDropTest::fileNamed(const QString& name, const QByteArray& content)
 {
     const QString path = m_dir.filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
+    writeFileBytes(path, content);
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -181,11 +182,7 @@ void GraphicsTest::picturesOpenAndSave()
 {
     QTemporaryDir dir;
     const QString notAPicture = dir.filePath(QStringLiteral("notes.JPG"));
-    {
-        QFile f(notAPicture);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("plain text, not a picture");
-    }
+    writeFileBytes(notAPicture, "plain text, not a picture");
     QVERIFY(Picture::open(notAPicture) == nullptr);
     QVERIFY(Picture::open(dir.filePath(QStringLiteral("missing.png"))) == nullptr);
 

@@ -1,6 +1,7 @@
 #include "platform/FolderItem.h"
 #include "platform/MoviePlayer.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/TestWindow.h"
 
@@ -105,10 +106,7 @@ void MoviePlayerTest::recognisesMoviesBySignature()
     QFETCH(bool, playable);
     QCOMPARE(Movie::looksPlayable(head), playable);
     const QString path = m_dir.filePath(QStringLiteral("dropped.mp3"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(head);
-    f.close();
+    writeFileBytes(path, head);
     QCOMPARE(platform::FolderItem(path).openAsMovie() != nullptr, playable);
 }
 
@@ -213,10 +211,7 @@ void MoviePlayerTest::aMovieThatWillNotPlayEmptiesThePlayerSilently()
 {
     // It starts like an MP3, but nothing after the tag is sound.
     const QString path = m_dir.filePath(QStringLiteral("broken.mp3"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(4000, 'z'));
-    f.close();
+    writeFileBytes(path, QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(4000, 'z'));
 
     MoviePlayer* player = makePlayer();
     player->setMovie(platform::FolderItem(path).openAsMovie());
