@@ -124,15 +124,16 @@ bool TextWindow::_OpenGRF_Action()
 
 bool TextWindow::_mnuQT_Action()
 {
-    // No menu item reaches this command. Playing the chosen movie needs a player that the viewer
-    // does not offer to other windows, so the file is asked for and the viewer's state kept, as the
-    // command always did, without loading it.
     App& app = App::instance();
-    platform::GetOpenFolderItem(QStringLiteral("video/quicktime"));
+    const auto file = platform::GetOpenFolderItem(QStringLiteral("video/quicktime"));
     if (app.GRF) {
         CanvasWindow::instance().Close();
         app.GRF = false;
         CanvasWindow::instance().Show();
+    }
+    if (file) {
+        CanvasWindow::instance().MoviePlayer1->setMovie(file->openAsMovie());
+        CanvasWindow::instance().MoviePlayer1->Play();
     }
     app.QTF = true;
     return false;

@@ -55,6 +55,13 @@ WebViewModule* loadEngineModule(QString& error)
     EngineModule& m = engineModule();
     if (!m.tried) {
         m.tried = true;
+        // The engine needs GL contexts shared from before the application object was made; without
+        // them it crashes as it starts, so it is not started at all.
+        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+            m.error = QStringLiteral("the program was started without shared GL contexts");
+            error = m.error;
+            return nullptr;
+        }
         static QPluginLoader loader;
         static DialogHost host;
         loader.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumopad_webview")));

@@ -7,10 +7,12 @@
 #include "editor/FindWindow.h"
 #include "editor/TextWindow.h"
 #include "notekeyboard/ZOZEV.h"
+#include "platform/Picture.h"
 #include "shell/App.h"
 #include "shell/frmApple.h"
 #include "statistics/C2Window.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestMedia.h"
 
 #include <QtTest>
 
@@ -29,6 +31,7 @@ private slots:
     void catItemSwapsTheCatAndTheViewer();
     void toolMessagesGoToTheDefaultMessageLine_data();
     void toolMessagesGoToTheDefaultMessageLine();
+    void viewerCommandsWithoutItemsLoadThePictureThenTheMovie();
 };
 
 void LaunchersTest::showItemsOpenOneWindowEach_data()
@@ -127,6 +130,36 @@ void LaunchersTest::toolMessagesGoToTheDefaultMessageLine()
     QCOMPARE(TextWindow::instance().MessageField->Text(), message);
     QCOMPARE(other->MessageField->Text(), QString());
     QVERIFY(tool());
+}
+
+// No menu item reaches these two commands; called directly, a picture goes to the viewer's backdrop
+// and a movie to its player, each in a fresh viewer once the other kind has been shown.
+void LaunchersTest::viewerCommandsWithoutItemsLoadThePictureThenTheMovie()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    App& app = fixture.app();
+    const QString picturePath = QDir(fixture.folder()).filePath(QStringLiteral("red.png"));
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picturePath));
+    const QString moviePath = testmedia::makeToneMp3(fixture.folder(), 1);
+    if (moviePath.isEmpty())
+        QFAIL(testmedia::kNeedsFfmpeg);
+
+    fixture.dialogs().openAnswers.push_back(picturePath);
+    TextWindow::instance()._OpenGRF_Action();
+    QVERIFY(app.GRF);
+    QVERIFY(CanvasWindow::instance().Backdrop());
+    QCOMPARE(CanvasWindow::instance().Backdrop()->Width(), 40);
+
+    fixture.dialogs().openAnswers.push_back(moviePath);
+    TextWindow::instance()._mnuQT_Action();
+    QCOMPARE(fixture.dialogs().openFilters.last(), QStringLiteral("video/quicktime"));
+    QVERIFY(!app.GRF);
+    QVERIFY(app.QTF);
+    QVERIFY(!CanvasWindow::instance().Backdrop());  // a fresh viewer
+    QVERIFY(CanvasWindow::instance().MoviePlayer1->Movie());
+    QTRY_VERIFY(CanvasWindow::instance().MoviePlayer1->isPlaying());
 }
 
 QTEST_MAIN(LaunchersTest)
