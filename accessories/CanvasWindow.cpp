@@ -5,17 +5,17 @@
 namespace {
 platform::WindowLayout viewerLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("Lumo-Viewer");
-    l.width = 219;
-    l.height = 219;
-    l.frame = platform::FrameKind::Floating;
-    l.resizable = true;
-    l.minimizeBox = true;
-    l.maximizeBox = true;
-    l.backColor = platform::RGB(64, 0, 0);
-    l.menuBarVisible = true;
-    return l;
+    return {
+        .title = QStringLiteral("Lumo-Viewer"),
+        .width = 219,
+        .height = 219,
+        .frame = platform::FrameKind::Floating,
+        .resizable = true,
+        .minimizeBox = true,
+        .maximizeBox = true,
+        .backColor = platform::RGB(64, 0, 0),
+        .menuBarVisible = true,
+    };
 }
 }  // namespace
 

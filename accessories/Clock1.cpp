@@ -8,13 +8,13 @@
 namespace {
 platform::WindowLayout clockLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("Lumo-Clock");
-    l.width = 167;
-    l.height = 145;
-    l.frame = platform::FrameKind::Floating;
-    l.backColor = platform::RGB(0, 0, 0);
-    return l;
+    return {
+        .title = QStringLiteral("Lumo-Clock"),
+        .width = 167,
+        .height = 145,
+        .frame = platform::FrameKind::Floating,
+        .backColor = platform::RGB(0, 0, 0),
+    };
 }
 }  // namespace
 

@@ -18,13 +18,13 @@ namespace {
 
 platform::WindowLayout paletteLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("ExTools");
-    l.width = 115;
-    l.height = 405;
-    l.minimizeBox = true;
-    l.maximizeBox = true;
-    return l;
+    return {
+        .title = QStringLiteral("ExTools"),
+        .width = 115,
+        .height = 405,
+        .minimizeBox = true,
+        .maximizeBox = true,
+    };
 }
 
 // The size of a corner's copy: a quarter of the card as the card lays itself out when it opens.

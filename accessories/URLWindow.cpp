@@ -12,14 +12,14 @@ namespace {
 
 platform::WindowLayout browserLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("Lumo-Browser");
-    l.width = 800;
-    l.height = 566;
-    l.resizable = true;
-    l.liveResize = true;
-    l.backColor = platform::RGB(0, 0, 0);
-    return l;
+    return {
+        .title = QStringLiteral("Lumo-Browser"),
+        .width = 800,
+        .height = 566,
+        .resizable = true,
+        .liveResize = true,
+        .backColor = platform::RGB(0, 0, 0),
+    };
 }
 
 void styleAddressField(platform::TextField& field)

@@ -10,11 +10,11 @@ namespace {
 
 platform::WindowLayout catLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("Cat(Roze)");
-    l.width = 220;
-    l.height = 200;
-    return l;
+    return {
+        .title = QStringLiteral("Cat(Roze)"),
+        .width = 220,
+        .height = 200,
+    };
 }
 
 platform::Oval* makeEye(platform::Oval* eye)

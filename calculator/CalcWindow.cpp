@@ -5,13 +5,13 @@
 namespace {
 platform::WindowLayout calculatorLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("Lumo-Calculator");
-    l.width = 284;
-    l.height = 282;
-    l.frame = platform::FrameKind::Floating;
-    l.backColor = platform::RGB(0, 0, 0);
-    return l;
+    return {
+        .title = QStringLiteral("Lumo-Calculator"),
+        .width = 284,
+        .height = 282,
+        .frame = platform::FrameKind::Floating,
+        .backColor = platform::RGB(0, 0, 0),
+    };
 }
 }  // namespace
 

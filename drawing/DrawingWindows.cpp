@@ -6,12 +6,12 @@
 namespace {
 platform::WindowLayout toolLayout(const char* title, int width, int height)
 {
-    platform::WindowLayout l;
-    l.title = QString::fromUtf8(title);
-    l.width = width;
-    l.height = height;
-    l.backColor = platform::RGB(0, 0, 0);
-    return l;
+    return {
+        .title = QString::fromUtf8(title),
+        .width = width,
+        .height = height,
+        .backColor = platform::RGB(0, 0, 0),
+    };
 }
 }  // namespace
 

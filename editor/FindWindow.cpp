@@ -12,12 +12,12 @@ namespace {
 
 platform::WindowLayout findLayout()
 {
-    platform::WindowLayout l;
-    l.width = 311;
-    l.height = 130;
-    l.backColor = platform::RGB(0, 0, 64);
-    l.menuBarVisible = true;
-    return l;
+    return {
+        .width = 311,
+        .height = 130,
+        .backColor = platform::RGB(0, 0, 64),
+        .menuBarVisible = true,
+    };
 }
 
 const QString kSystemFont = QStringLiteral("System");

@@ -23,14 +23,14 @@ constexpr int kMessageLineHeight = 30;
 
 platform::WindowLayout textWindowLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("Untitled");
-    l.width = 516;
-    l.height = 555;
-    l.resizable = true;
-    l.liveResize = false;
-    l.menuBarVisible = true;
-    return l;
+    return {
+        .title = QStringLiteral("Untitled"),
+        .width = 516,
+        .height = 555,
+        .resizable = true,
+        .liveResize = false,
+        .menuBarVisible = true,
+    };
 }
 
 // The items the window serves, enabled at every update while it is in front, in this order.

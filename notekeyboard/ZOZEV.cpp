@@ -5,12 +5,12 @@
 namespace {
 platform::WindowLayout keyboardLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("ZOZEV VELTA");
-    l.width = 880;
-    l.height = 495;
-    l.backColor = platform::RGB(0, 0, 0);
-    return l;
+    return {
+        .title = QStringLiteral("ZOZEV VELTA"),
+        .width = 880,
+        .height = 495,
+        .backColor = platform::RGB(0, 0, 0),
+    };
 }
 
 QStringList programRows()

@@ -3,18 +3,18 @@
 namespace {
 platform::WindowLayout aboutLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("名称未設定");
-    l.width = 293;
-    l.height = 187;
-    l.frame = platform::FrameKind::PlainBox;
-    l.minimizeBox = true;
-    l.maximizeBox = true;
-    l.resizable = true;
-    l.backColor = platform::RGB(0, 0, 0);
-    l.menuBarVisible = true;
-    l.centred = true;
-    return l;
+    return {
+        .title = QStringLiteral("名称未設定"),
+        .width = 293,
+        .height = 187,
+        .frame = platform::FrameKind::PlainBox,
+        .resizable = true,
+        .minimizeBox = true,
+        .maximizeBox = true,
+        .backColor = platform::RGB(0, 0, 0),
+        .menuBarVisible = true,
+        .centred = true,
+    };
 }
 }  // namespace
 

@@ -7,17 +7,17 @@
 namespace {
 platform::WindowLayout statisticsLayout()
 {
-    platform::WindowLayout l;
-    l.title = QStringLiteral("Lumo-Statistics");
-    l.width = 1019;
-    l.height = 290;
-    l.maxWidth = 1020;
-    l.maxHeight = 320;
-    l.resizable = true;
-    l.minimizeBox = true;
-    l.maximizeBox = true;
-    l.menuBarVisible = true;
-    return l;
+    return {
+        .title = QStringLiteral("Lumo-Statistics"),
+        .width = 1019,
+        .height = 290,
+        .maxWidth = 1020,
+        .maxHeight = 320,
+        .resizable = true,
+        .minimizeBox = true,
+        .maximizeBox = true,
+        .menuBarVisible = true,
+    };
 }
 }  // namespace
 
