@@ -18,6 +18,19 @@ void ScriptedDialogs::messageBox(const QString& text)
     messages << text;
 }
 
+namespace {
+// The next queued answer; none queued answers as a cancel would.
+std::optional<QString> takeAnswer(std::deque<std::optional<QString>>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<QString> answer;
+    answer.swap(queue.front());
+    queue.pop_front();
+    return answer;
+}
+}  // namespace
+
 void ScriptedDialogs::beep()
 {
     ++beeps;
@@ -26,22 +39,14 @@ void ScriptedDialogs::beep()
 std::optional<QString> ScriptedDialogs::openFile(const QString& fileTypes)
 {
     openFilters << fileTypes;
-    if (openAnswers.empty())
-        return std::nullopt;
-    auto answer = openAnswers.front();
-    openAnswers.pop_front();
-    return answer;
+    return takeAnswer(openAnswers);
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const QString& fileTypes, const QString& defaultName)
 {
     saveFilters << fileTypes;
     saveDefaultNames << defaultName;
-    if (saveAnswers.empty())
-        return std::nullopt;
-    auto answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
+    return takeAnswer(saveAnswers);
 }
 
 bool ScriptedDialogs::selectColor(platform::Color& color, const QString& prompt)
