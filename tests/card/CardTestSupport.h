@@ -13,22 +13,9 @@
 
 #include "platform/Control.h"
 
-// Helpers shared by the card's tests: menu choices as a user makes them, picture files made on the
-// spot, and a look at what a window shows.
+// Helpers shared by the card's tests: picture files made on the spot, and a look at what a window
+// shows. (Menu choices as a user makes them: AppFixture::choose.)
 namespace cardtest {
-
-// Chooses an item as the user would: the menus are brought up to date first, and an item that is not
-// enabled cannot be chosen. Returns whether it was chosen.
-inline bool choose(const QString& name, int index = -1)
-{
-    platform::Application& app = *platform::Application::instance();
-    app.updateMenus();
-    platform::MenuItem& item = index < 0 ? app.menuBar()->item(name) : app.menuBar()->item(name, index);
-    if (!item.Enabled)
-        return false;
-    app.chooseMenuItem(item);
-    return true;
-}
 
 // A picture whose left half is `left` and right half `right`, saved as PNG in `folder`.
 inline QString savePicture(const QString& folder, const QString& name, int width, int height, QColor left,

@@ -79,9 +79,9 @@ void CardFormatTest::colourItemsColourTitlesAndFieldsAndMoveTheMark()
     QFETCH(QColor, colour);
     AppFixture fixture;
     Card c;
-    QVERIFY(cardtest::choose("MyTextColor", (index + 3) % 6));  // a mark elsewhere first
+    QVERIFY(AppFixture::choose("MyTextColor", (index + 3) % 6));  // a mark elsewhere first
 
-    QVERIFY(cardtest::choose("MyTextColor", index));
+    QVERIFY(AppFixture::choose("MyTextColor", index));
 
     const platform::Color expected = platform::Color::fromQColor(colour);
     QCOMPARE(c.card.TXcolor, expected);
@@ -96,10 +96,10 @@ void CardFormatTest::colourPickerColoursButLeavesTheMark()
 {
     AppFixture fixture;
     Card c;
-    QVERIFY(cardtest::choose("MyTextColor", 1));
+    QVERIFY(AppFixture::choose("MyTextColor", 1));
     fixture.dialogs().colorAnswers.push_back(platform::RGB(10, 120, 30));
 
-    QVERIFY(cardtest::choose("ColorPicker"));
+    QVERIFY(AppFixture::choose("ColorPicker"));
 
     QCOMPARE(fixture.dialogs().colorPrompts, QStringList{QStringLiteral("好きな色を選んでください")});
     QCOMPARE(c.card.TXcolor, platform::RGB(10, 120, 30));
@@ -112,11 +112,11 @@ void CardFormatTest::cancelledColourPickerChangesNothing()
 {
     AppFixture fixture;
     Card c;
-    QVERIFY(cardtest::choose("MyTextColor", 1));
+    QVERIFY(AppFixture::choose("MyTextColor", 1));
     retype(*c.palette.TitleField, "Spring");
     c.palette.frameWidget()->close();
 
-    QVERIFY(cardtest::choose("ColorPicker"));  // no answer queued: the user cancels
+    QVERIFY(AppFixture::choose("ColorPicker"));  // no answer queued: the user cancels
 
     QCOMPARE(fixture.dialogs().colorPrompts.size(), 1);
     QCOMPARE(c.card.TXcolor, platform::RGB(255, 0, 0));
@@ -133,7 +133,7 @@ void CardFormatTest::fontItemSetsTheFontOfTitlesAndFields()
     const int last = platform::FontCount() - 1;
     retype(*c.palette.MainField, "Summer");
 
-    QVERIFY(cardtest::choose("FontFontname", last));
+    QVERIFY(AppFixture::choose("FontFontname", last));
 
     for (platform::StaticText* title : c.titles())
         QCOMPARE(title->TextFont(), platform::Font(last));
@@ -159,10 +159,10 @@ void CardFormatTest::sizeItemsSizeOnlyTheTitles()
     QFETCH(int, size);
     AppFixture fixture;
     Card c;
-    QVERIFY(cardtest::choose("Size", 9 - index));
+    QVERIFY(AppFixture::choose("Size", 9 - index));
     retype(*c.palette.CreditField, "Autumn");
 
-    QVERIFY(cardtest::choose("Size", index));
+    QVERIFY(AppFixture::choose("Size", index));
 
     QCOMPARE(c.card.TXsize, size);
     for (platform::StaticText* title : c.titles())
@@ -180,10 +180,10 @@ void CardFormatTest::stylesAreSetNotToggledAndPlainTextClearsThem()
     AppFixture fixture;
     Card c;
 
-    QVERIFY(cardtest::choose("StyleBold"));
-    QVERIFY(cardtest::choose("StyleBold"));
-    QVERIFY(cardtest::choose("StyleItalic"));
-    QVERIFY(cardtest::choose("StyleUnderline"));
+    QVERIFY(AppFixture::choose("StyleBold"));
+    QVERIFY(AppFixture::choose("StyleBold"));
+    QVERIFY(AppFixture::choose("StyleItalic"));
+    QVERIFY(AppFixture::choose("StyleUnderline"));
 
     for (platform::StaticText* title : c.titles())
         QVERIFY(title->Bold() && title->Italic() && title->Underline());
@@ -191,7 +191,7 @@ void CardFormatTest::stylesAreSetNotToggledAndPlainTextClearsThem()
         QVERIFY(!field->Bold() && !field->Italic() && !field->Underline());
     QVERIFY(!fixture.app().menuBar()->item("StyleBold").Checked);
 
-    QVERIFY(cardtest::choose("StylePlainText"));
+    QVERIFY(AppFixture::choose("StylePlainText"));
 
     for (platform::StaticText* title : c.titles())
         QVERIFY(!title->Bold() && !title->Italic() && !title->Underline());
@@ -203,12 +203,12 @@ void CardFormatTest::undoPutsBackTheTextsOfTheLastSnapshot()
     Card c;
     retype(*c.palette.TitleField, "Winter");
     retype(*c.palette.MainField, "Snow");
-    QVERIFY(cardtest::choose("MyTextColor", 3));  // a full snapshot
+    QVERIFY(AppFixture::choose("MyTextColor", 3));  // a full snapshot
     retype(*c.palette.TitleField, "Later");
     retype(*c.palette.CreditField, "Someone");
 
     // The card never enables its Undo item; only code reaches the command.
-    QVERIFY(!cardtest::choose("EditUndo"));
+    QVERIFY(!AppFixture::choose("EditUndo"));
     c.card._EditUndo_Action();
     c.card._EditUndo_Action();  // the copies stay: a second Undo gives the same card
 
@@ -225,7 +225,7 @@ void CardFormatTest::undoAfterASizeChangeMixesTheTwoSnapshots()
     AppFixture fixture;
     Card c;
     retype(*c.palette.TitleField, "Before");
-    QVERIFY(cardtest::choose("Size", 2));
+    QVERIFY(AppFixture::choose("Size", 2));
     retype(*c.palette.TitleField, "After");
 
     c.card._EditUndo_Action();
@@ -259,7 +259,7 @@ void CardFormatTest::commandsReopenAClosedPaletteOnlyWhenTheyTouchItsFields()
     c.palette.frameWidget()->close();
     fixture.dialogs().colorAnswers.push_back(platform::RGB(1, 2, 3));
 
-    QVERIFY(cardtest::choose(item, index));
+    QVERIFY(AppFixture::choose(item, index));
 
     QCOMPARE(ExWindow::existing() != nullptr, reopens);
     if (reopens) {

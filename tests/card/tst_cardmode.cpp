@@ -33,14 +33,14 @@ void CardModeTest::lumoCardEntersAndThenLeavesCardMode()
     App& app = fixture.app();
     CanvasWindow::instance();  // the viewer shown too, so that entering has it to close
 
-    QVERIFY(cardtest::choose("Expower"));
+    QVERIFY(AppFixture::choose("Expower"));
 
     QVERIFY(app.PowerWin && app.Pwin && app.EXWin);
     QVERIFY(shown(PowerWindow::existing()) && shown(ExWindow::existing()));
     QVERIFY(!Clock1::existing() && !CanvasWindow::existing() && !catWindow::existing());
     QVERIFY(!app.ClkWin && !app.CanWin && !app.CatWin);
 
-    QVERIFY(cardtest::choose("Expower"));
+    QVERIFY(AppFixture::choose("Expower"));
 
     QVERIFY(!app.PowerWin && !app.Pwin && !app.EXWin);
     QVERIFY(!PowerWindow::existing() && !ExWindow::existing());
@@ -53,7 +53,7 @@ void CardModeTest::afterTheCardsCloseBoxTheItemFirstLeavesThenEnters()
 {
     AppFixture fixture(AppFixture::Start::WithOpenEvent);
     App& app = fixture.app();
-    QVERIFY(cardtest::choose("Expower"));
+    QVERIFY(AppFixture::choose("Expower"));
 
     PowerWindow::instance().frameWidget()->close();
 
@@ -64,13 +64,13 @@ void CardModeTest::afterTheCardsCloseBoxTheItemFirstLeavesThenEnters()
     QCOMPARE(app.menuBar()->item("EXtools").Text, QString());
 
     // Still in card mode: the item leaves it, making a card only to close it again.
-    QVERIFY(cardtest::choose("Expower"));
+    QVERIFY(AppFixture::choose("Expower"));
 
     QVERIFY(!app.PowerWin && !app.Pwin && !app.EXWin);
     QVERIFY(!PowerWindow::existing() && !ExWindow::existing());
     QVERIFY(shown(Clock1::existing()) && shown(catWindow::existing()));
 
-    QVERIFY(cardtest::choose("Expower"));
+    QVERIFY(AppFixture::choose("Expower"));
 
     QVERIFY(app.PowerWin && shown(PowerWindow::existing()) && shown(ExWindow::existing()));
     QVERIFY(!Clock1::existing() && !catWindow::existing());

@@ -372,7 +372,7 @@ void CardPaletteTest::exitLeavesCardMode()
     QFETCH(bool, cardClosedFirst);
     AppFixture fixture(AppFixture::Start::WithOpenEvent);
     App& app = fixture.app();
-    QVERIFY(cardtest::choose("Expower"));
+    QVERIFY(AppFixture::choose("Expower"));
     QVERIFY(app.PowerWin && !Clock1::existing() && !catWindow::existing());
     if (cardClosedFirst)
         PowerWindow::instance().frameWidget()->close();
@@ -394,7 +394,7 @@ void CardPaletteTest::closingThePaletteKeepsCardMode()
 {
     AppFixture fixture(AppFixture::Start::WithOpenEvent);
     App& app = fixture.app();
-    QVERIFY(cardtest::choose("Expower"));
+    QVERIFY(AppFixture::choose("Expower"));
     PowerWindow::instance().Show();
     app.updateMenus();
     QCOMPARE(app.menuBar()->item("EXtools").Text, QStringLiteral("Extools"));

@@ -214,7 +214,7 @@ void CardWindowTest::menuOffersTheFormatItemsAndExtools()
     // Extools brings back a palette the user closed.
     ExWindow::instance().frameWidget()->close();
     QVERIFY(!ExWindow::existing());
-    QVERIFY(cardtest::choose("EXtools"));
+    QVERIFY(AppFixture::choose("EXtools"));
     QVERIFY(ExWindow::existing());
 }
 
