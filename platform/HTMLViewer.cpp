@@ -2,12 +2,11 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/Modules.h"
 #include "platform/WebView.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
-#include <QPluginLoader>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -62,14 +61,10 @@ WebViewModule* loadEngineModule(QString& error)
             error = m.error;
             return nullptr;
         }
-        static QPluginLoader loader;
         static DialogHost host;
-        loader.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumopad_webview")));
-        m.module = qobject_cast<WebViewModule*>(loader.instance());
+        m.module = loadPluginModule<WebViewModule>(QStringLiteral("lumopad_webview"), &m.error);
         if (m.module)
             m.module->setHost(&host);
-        else
-            m.error = loader.errorString();
     }
     error = m.error;
     return m.module;

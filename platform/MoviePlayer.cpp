@@ -2,15 +2,13 @@
 
 #include "platform/Errors.h"
 #include "platform/MovieEngine.h"
+#include "platform/Modules.h"
 #include "platform/Window.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPluginLoader>
 #include <QPointer>
 #include <QSlider>
 #include <QStyle>
@@ -25,11 +23,7 @@ constexpr int kControllerHeight = 22;
 // The media module sits beside the executable; it is loaded once, at the first movie.
 MovieEngineFactory* movieEngineFactory()
 {
-    static MovieEngineFactory* factory = [] {
-        static QPluginLoader loader;
-        loader.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumopad_media")));
-        return qobject_cast<MovieEngineFactory*>(loader.instance());
-    }();
+    static MovieEngineFactory* factory = loadPluginModule<MovieEngineFactory>(QStringLiteral("lumopad_media"));
     return factory;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/Synthesizer.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/Modules.h"
+
 #include <QLibrary>
 
 #include <memory>
@@ -30,7 +30,7 @@ std::unique_ptr<Synthesizer> loadSynthesizer(const SynthesizerOptions& options)
     try {
         // The library stays loaded for the life of the process: engines made from it may outlive
         // any handle we keep here.
-        QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumopad_fluidsynth")));
+        QLibrary library(modulePath(QStringLiteral("lumopad_fluidsynth")));
         library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         auto create = reinterpret_cast<LumopadCreateSynthesizer>(library.resolve(LUMOPAD_CREATE_SYNTHESIZER));
         if (!create)
