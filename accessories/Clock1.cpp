@@ -1,7 +1,7 @@
 #include "accessories/Clock1.h"
 
 #include "accessories/ClockFace.h"
-#include "accessories/MessageLine.h"
+#include "editor/TextWindow.h"
 #include "platform/System.h"
 #include "shell/App.h"
 
@@ -34,7 +34,7 @@ void Clock1::Event_MouseEnter()
 {
     const QString text = ClockFace::dateTimeText(platform::Now());
     if (App::instance().CatWin)
-        writeMessageLine(text);
+        TextWindow::writeMessageLine(text);
 }
 
 void Clock1::Event_Close()

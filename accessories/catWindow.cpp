@@ -2,7 +2,7 @@
 
 #include "accessories/CatFace.h"
 #include "accessories/CatPicture.h"
-#include "accessories/MessageLine.h"
+#include "editor/TextWindow.h"
 #include "platform/System.h"
 #include "shell/App.h"
 
@@ -85,13 +85,13 @@ void catWindow::catCanvas_Paint(platform::Graphics& g)
 
 bool catWindow::Event_MouseDown(int x, int y)
 {
-    writeMessageLine(QStringLiteral("Do not touch me so many times."));
+    TextWindow::writeMessageLine(QStringLiteral("Do not touch me so many times."));
     return false;
 }
 
 void catWindow::Event_MouseEnter()
 {
-    writeMessageLine(QStringLiteral("Can I help you?"));
+    TextWindow::writeMessageLine(QStringLiteral("Can I help you?"));
 }
 
 void catWindow::Event_Close()
@@ -104,5 +104,5 @@ void catWindow::Event_Open()
     App::instance().CatWin = true;
     setTop(245);
     setLeft(565);
-    writeMessageLine(QStringLiteral("Hello!How are you today?"));
+    TextWindow::writeMessageLine(QStringLiteral("Hello!How are you today?"));
 }

@@ -146,7 +146,12 @@ void TextWindow::TextField_MouseEnter()
     App& app = App::instance();
     app.ZozevWin = false;
     if (app.CatWin)
-        TextWindow::instance().MessageField->setText(QString());
+        writeMessageLine(QString());
+}
+
+void TextWindow::writeMessageLine(const QString& text)
+{
+    platform::deref(instance().MessageField, "the editor window has no message field").setText(text);
 }
 
 void TextWindow::TextField_TextChange()

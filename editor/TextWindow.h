@@ -31,6 +31,9 @@ public:
 
     platform::TextArea* TextField = nullptr;
     platform::TextField* MessageField = nullptr;
+    // Writes the default editor window's message line, the one other windows talk on. It is reached
+    // through the accessor, so a closed default window opens again to show the text.
+    static void writeMessageLine(const QString& text);
 
     void TextField_DropObject(platform::DragItem& item, int action);
     void TextField_Open();

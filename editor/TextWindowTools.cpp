@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Picture.h"
 #include "shell/App.h"
+#include "shell/WindowPlacement.h"
 #include "shell/frmApple.h"
 #include "statistics/C2Window.h"
 
@@ -22,15 +23,12 @@ namespace {
 void tellOnMessageLine(const QString& message)
 {
     if (App::instance().CatWin)
-        TextWindow::instance().MessageField->setText(message);
+        TextWindow::writeMessageLine(message);
 }
 
 void placeViewer(int top, int left, int width, int height)
 {
-    CanvasWindow::instance().setTop(top);
-    CanvasWindow::instance().setLeft(left);
-    CanvasWindow::instance().setWidth(width);
-    CanvasWindow::instance().setHeight(height);
+    place(CanvasWindow::instance(), {top, left, width, height});
 }
 
 }  // namespace
