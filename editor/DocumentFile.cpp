@@ -65,8 +65,8 @@ std::shared_ptr<const VerbatimLines> linesThatDoNotRoundTrip(const QString& text
     if (byteLines.size() != textLines.size())
         return nullptr;
     QSet<QString> differing;
+    QStringEncoder encoder(kShiftJisName);  // Shift_JIS keeps no state from one line to the next
     for (qsizetype i = 0; i < textLines.size(); ++i) {
-        QStringEncoder encoder(kShiftJisName);
         if (encoder.encode(textLines.at(i)) != byteLines.at(i))
             differing.insert(textLines.at(i));
     }
