@@ -279,8 +279,8 @@ int run(int argc, char** argv, const std::function<void()>& startup)
     // Windows place themselves: the X11 platform lets a program do that, Wayland does not.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // The web view module, loaded when the first browser opens, needs shared GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would make a GL context, and load the GL driver, at
+    // every start. The web view module makes the shared context when the first browser opens.
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumopad"));

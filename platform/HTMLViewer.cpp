@@ -5,7 +5,6 @@
 #include "platform/Modules.h"
 #include "platform/WebView.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -54,13 +53,6 @@ WebViewModule* loadEngineModule(QString& error)
     EngineModule& m = engineModule();
     if (!m.tried) {
         m.tried = true;
-        // The engine needs GL contexts shared from before the application object was made; without
-        // them it crashes as it starts, so it is not started at all.
-        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-            m.error = QStringLiteral("the program was started without shared GL contexts");
-            error = m.error;
-            return nullptr;
-        }
         static DialogHost host;
         m.module = loadPluginModule<WebViewModule>(QStringLiteral("lumopad_webview"), &m.error);
         if (m.module)

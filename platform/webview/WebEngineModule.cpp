@@ -1,5 +1,6 @@
 #include "platform/webview/WebEngineModule.h"
 
+#include "platform/webview/SharedGlContext.h"
 #include "platform/webview/WebEnginePane.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@ namespace webview {
 
 platform::WebPane* WebEngineModule::createPane(QWidget* parent)
 {
+    makeSharedGlContext();
     return new WebEnginePane(profile(), m_host, parent);
 }
 

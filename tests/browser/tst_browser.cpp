@@ -1,10 +1,14 @@
+#include "accessories/CanvasWindow.h"
 #include "accessories/URLWindow.h"
 #include "platform/Application.h"
+#include "platform/FolderItem.h"
 #include "platform/HTMLViewer.h"
+#include "platform/MoviePlayer.h"
 #include "shell/App.h"
 #include "shell/Menu.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestMedia.h"
 
 #include <QtTest>
 
@@ -12,12 +16,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QUrl>
-
-// The engine shares GL contexts with the program; that has to be said before the application exists.
-static const bool shareContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
 
 namespace {
 
@@ -50,6 +48,7 @@ private slots:
     void editMenuActsOnTheFocusedPage();
     void downloadsNeedAPlaceChosenByTheUser();
     void pagesGetNoPopUpsNoLocationAndPlainAlerts();
+    void opensAfterTheMoviePlayer();
 
 private:
     std::unique_ptr<AppFixture> m_fixture;
@@ -126,6 +125,7 @@ void BrowserTest::closingForgetsPagesAndTyping()
     QCOMPARE(shownColour(again, 20, 70), QColor(Qt::black));
 }
 
+// Both panes load and show their pages: the whole road from the engine's start to the screen.
 void BrowserTest::eachGoLoadsItsOwnPane()
 {
     URLWindow& w = URLWindow::instance();
@@ -304,6 +304,22 @@ void BrowserTest::pagesGetNoPopUpsNoLocationAndPlainAlerts()
     QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/popup")));
     QCOMPARE(platform::Application::instance()->WindowCount(), windowsBefore);
     QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("<b>plain</b> & simple")});
+}
+
+// The movie player draws its pictures before the engine has started; the engine's GL comes after.
+// (CTest also runs this case alone, so that the player really is first.)
+void BrowserTest::opensAfterTheMoviePlayer()
+{
+    const QString clip = testmedia::makeClipMov(m_fixture->folder(), 2);
+    if (clip.isEmpty())
+        QFAIL(testmedia::kNeedsFfmpeg);
+    platform::MoviePlayer& player = *CanvasWindow::instance().MoviePlayer1;
+    player.setMovie(platform::FolderItem(clip).openAsMovie());
+    player.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 200, 5000);
+    QTRY_VERIFY(player.videoShown());
+
+    eachGoLoadsItsOwnPane();
 }
 
 QTEST_MAIN(BrowserTest)

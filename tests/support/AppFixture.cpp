@@ -11,14 +11,6 @@
 #include <QDir>
 #include <QEvent>
 
-namespace {
-// As the program does before it makes its application object: the browser's engine needs it.
-const bool kSharedGlContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-}  // namespace
-
 AppFixture::AppFixture(Start start)
     : m_dialogs(std::make_unique<ScriptedDialogs>())
 {
