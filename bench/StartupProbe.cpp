@@ -1,5 +1,5 @@
-// Starts the program exactly as lumopad does and reports, at the first idle moment of its event loop,
-// how long the start took and what the process holds in memory. With LUMOPAD_PROBE_BROWSER=1 it then
+// Starts the program exactly as lumopad does and reports how long the start took, until the last
+// window it shows at start is on the screen, and what the process holds in memory two seconds later. With LUMOPAD_PROBE_BROWSER=1 it then
 // opens the browser and reports how long the window took to show with both panes made, and until
 // both panes had loaded a blank page, with the memory of the engine's helper processes. With
 // LUMOPAD_PROBE_FIRST_NOTE=1 it plays one note and reports what making the synthesiser cost.
@@ -8,6 +8,7 @@
 // links the web engine as well, so the difference between them is what linking the engine costs.
 
 #include "accessories/URLWindow.h"
+#include "bench/ProbeSupport.h"
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
 #include "platform/HTMLViewer.h"
@@ -25,29 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-struct Memory {
-    long rssKb = 0;
-    long pssKb = 0;
-};
-
-Memory memoryOf(const QString& pid)
-{
-    Memory m;
-    QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return m;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() < 2)
-            continue;
-        if (parts[0] == "Rss:")
-            m.rssKb = parts[1].toLong();
-        else if (parts[0] == "Pss:")
-            m.pssKb = parts[1].toLong();
-    }
-    return m;
-}
 
 // Every process descended from this one: the engine's zygote and its renderers.
 QStringList descendantsOf(const QString& root)
@@ -84,24 +62,6 @@ double msSince(std::chrono::steady_clock::time_point t)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-double msSinceLaunch()
-{
-    // The script stamps the wall clock just before it starts the process.
-    const qint64 launchedNs = qEnvironmentVariable("LUMOPAD_PROBE_T0_NS").toLongLong();
-    if (launchedNs == 0)
-        return -1;
-    const qint64 nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    return (nowNs - launchedNs) / 1e6;
-}
-
-bool engineMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-}
-
 void openBrowserAndReport()
 {
     const auto opening = std::chrono::steady_clock::now();
@@ -114,11 +74,11 @@ void openBrowserAndReport()
             return;
         delete pending;
         const double readyMs = msSince(opening);
-        const Memory self = memoryOf(QStringLiteral("self"));
-        Memory helpers;
+        const probe::Memory self = probe::memoryOf(QStringLiteral("self"));
+        probe::Memory helpers;
         const QStringList pids = descendantsOf(QString::number(QCoreApplication::applicationPid()));
         for (const QString& pid : pids) {
-            const Memory m = memoryOf(pid);
+            const probe::Memory m = probe::memoryOf(pid);
             helpers.rssKb += m.rssKb;
             helpers.pssKb += m.pssKb;
         }
@@ -138,18 +98,13 @@ void playFirstNoteAndReport()
     const auto playing = std::chrono::steady_clock::now();
     platform::Synthesizer::instance().noteOn(1, 60, 100);
     const double noteMs = msSince(playing);
-    const Memory self = memoryOf(QStringLiteral("self"));
+    const probe::Memory self = probe::memoryOf(QStringLiteral("self"));
     std::printf("first_note_ms=%.1f note_rss_kb=%ld note_pss_kb=%ld\n", noteMs, self.rssKb, self.pssKb);
     std::fflush(stdout);
 }
 
-void reportStart()
+void afterStart()
 {
-    const double startMs = msSinceLaunch();
-    const Memory self = memoryOf(QStringLiteral("self"));
-    std::printf("start_ms=%.1f rss_kb=%ld pss_kb=%ld engine_mapped=%d\n", startMs, self.rssKb, self.pssKb,
-                engineMapped() ? 1 : 0);
-    std::fflush(stdout);
     if (qEnvironmentVariable("LUMOPAD_PROBE_FIRST_NOTE") == QLatin1String("1"))
         playFirstNoteAndReport();
     if (qEnvironmentVariable("LUMOPAD_PROBE_BROWSER") == QLatin1String("1"))
@@ -166,7 +121,7 @@ int main(int argc, char** argv)
     return platform::run(argc, argv, [&settingsFolder] {
         platform::setApplicationFolderForTesting(settingsFolder.path());
         _Startup();
-        // Runs once the Open event is done and the event loop is idle: the program is ready for the user.
-        QTimer::singleShot(0, reportStart);
+        // Runs once the Open event has shown its windows.
+        QTimer::singleShot(0, [] { probe::reportStart(afterStart); });
     });
 }

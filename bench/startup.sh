@@ -1,19 +1,23 @@
 #!/bin/sh
-# Start-up cost of the web engine, of the synthesiser and of the movie player's media libraries:
-# lumopad as built (each in a module loaded on first use) against the same start-up with the engine
-# linked in, and with the synthesiser's or the media libraries loaded at start as linking would; then the time to open the browser with both panes, and
-# to play the first note.
+# Lumopad's start against a bare Qt Widgets window with a menu bar and a text edit (the reference,
+# built by the benchmark), as ratios from the same run; then the start-up cost of the web engine, of
+# the synthesiser and of the movie player's media libraries: lumopad as built (each in a module
+# loaded on first use) against the same start-up with the engine linked in, and with the
+# synthesiser's or the media libraries loaded at start as linking would; then the time to open the
+# browser with both panes, and to play the first note.
 #
-#   bench/startup.sh [build-folder] [runs]      (defaults: build, 15)
+#   bench/startup.sh [build-folder] [runs]      (defaults: build, 7)
 #
-# Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise; under Xvfb:
+# A start is timed from launch until the last window shown at start is on the screen; the memory is
+# read two seconds later. Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise;
+# under Xvfb:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb bench/startup.sh
-# Prints medians of warm starts (one unmeasured start of each first, so both find the libraries in
+# Prints medians of warm starts (one unmeasured start of each first, so all find the libraries in
 # the page cache).
 set -eu
 
 build=${1:-build}
-runs=${2:-15}
+runs=${2:-7}
 cmake --build "$build" --target lumopad_bench >/dev/null
 bin="$build/bin"
 
@@ -35,10 +39,12 @@ probe() {  # probe NAME [VAR=VALUE...]: one start, its report line prefixed with
     echo
 }
 
+probe bare_widgets_probe >/dev/null
 probe lumopad_probe >/dev/null
 probe lumopad_probe_webengine >/dev/null
 i=0
 while [ "$i" -lt "$runs" ]; do
+    probe bare_widgets_probe >>"$results"
     probe lumopad_probe >>"$results"
     probe lumopad_probe_webengine >>"$results"
     probe lumopad_probe LD_PRELOAD=libfluidsynth.so.3 | sed 's/^lumopad_probe /synthesiser_linked /' >>"$results"
@@ -58,12 +64,20 @@ median() {  # median ROW-PREFIX KEY
         awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+ratio() {  # ratio VALUE REFERENCE
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'
+}
+
 echo "platform: $QT_QPA_PLATFORM, $runs starts each (medians)"
 printf '%-34s %10s %10s %10s %8s\n' "" "start ms" "RSS kB" "PSS kB" "engine"
-for p in lumopad_probe lumopad_probe_webengine synthesiser_linked multimedia_linked; do
+for p in bare_widgets_probe lumopad_probe lumopad_probe_webengine synthesiser_linked multimedia_linked; do
     printf '%-34s %10s %10s %10s %8s\n' "$p" "$(median "$p" start_ms)" "$(median "$p" rss_kb)" \
         "$(median "$p" pss_kb)" "$(median "$p" engine_mapped)"
 done
+printf '%-34s %10s %10s %10s\n' "lumopad / bare Qt Widgets" \
+    "$(ratio "$(median lumopad_probe start_ms)" "$(median bare_widgets_probe start_ms)")" \
+    "$(ratio "$(median lumopad_probe rss_kb)" "$(median bare_widgets_probe rss_kb)")" \
+    "$(ratio "$(median lumopad_probe pss_kb)" "$(median bare_widgets_probe pss_kb)")"
 echo
 echo "browser window ($(grep -c '^browser ' "$results") opens, medians):"
 echo "  shown with both panes made:     $(median browser browser_shown_ms) ms"
