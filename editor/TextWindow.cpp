@@ -78,7 +78,7 @@ platform::MenuItem& TextWindow::menuItem(const QString& name, int index)
 
 void TextWindow::takeUndoCopy()
 {
-    pretext = TextField->Text();
+    pretext = TextField->snapshot();
 }
 
 // ---------------------------------------------------------------------------------------------

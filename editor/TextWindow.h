@@ -24,8 +24,9 @@ public:
     std::optional<platform::FolderItem> Document;
     bool TextHasChanged = false;
     QString PageSetup;
-    // The one-level undo copy of the whole plain text.
-    QString pretext;
+    // The one-level undo copy of the whole plain text. A snapshot of the text area: taking it at
+    // every key costs nothing, however large the text.
+    platform::TextSnapshot pretext;
     // How the document's bytes stand for its text; a save writes it back the same way.
     DocumentFormat documentFormat;
 

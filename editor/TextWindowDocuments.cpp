@@ -38,7 +38,7 @@ TextWindow* TextWindow::openInNewWindow(const platform::FolderItem& file)
     window->documentFormat = read.document->format;
     // Loading is not editing: the text is as the file holds it, and the undo copy stays the one
     // the window's Open took.
-    const QString undoCopy = window->pretext;
+    const platform::TextSnapshot undoCopy = window->pretext;
     window->TextField->setText(read.document->text);
     window->TextHasChanged = false;
     window->pretext = undoCopy;

@@ -120,7 +120,7 @@ void TextWindow::changeCaseOfSelection(QString (*changeCase)(const QString&))
 {
     // Replacing moves the selection, and every move takes an undo copy of its own; the command's
     // copy is the text before the change, so it is put back last.
-    const QString before = TextField->Text();
+    const platform::TextSnapshot before = TextField->snapshot();
     const int start = TextField->SelStart();
     const QString changed = changeCase(TextField->SelText());
     TextField->setSelText(changed);

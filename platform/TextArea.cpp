@@ -148,11 +148,11 @@ QTextEdit* TextArea::textEdit() const
 void TextArea::setText(const QString& text)
 {
     const QString normalized = withLineFeeds(text);
-    const bool differs = normalized != m_text;
+    const bool differs = normalized != m_journal->text();
     m_replacingAll = true;
-    m_text = normalized;
+    m_journal->assign(normalized);
     m_edit->setPlainText(normalized);
-    if (m_edit->document()->characterCount() - 1 != m_text.size())
+    if (m_edit->document()->characterCount() - 1 != m_journal->text().size())
         resyncText();
     if (m_alignment != AlignDefault)
         applyAlignmentToAll();
@@ -173,18 +173,19 @@ void TextArea::documentChanged(int position, int removed, int added)
     // what the lengths before and after allow.
     const int newLength = m_edit->document()->characterCount() - 1;
     const int added_ = std::clamp(added, 0, std::max(0, newLength - position));
-    const int removed_ = static_cast<int>(m_text.size()) - (newLength - added_);
-    if (position < 0 || removed_ < 0 || position + removed_ > m_text.size()) {
-        const QString before = m_text;
+    const QString& text = m_journal->text();
+    const int removed_ = static_cast<int>(text.size()) - (newLength - added_);
+    if (position < 0 || removed_ < 0 || position + removed_ > text.size()) {
+        const QString before = text;
         resyncText();
-        if (m_text != before && onTextChange)
+        if (m_journal->text() != before && onTextChange)
             guarded(onTextChange);
         return;
     }
     const QString inserted = documentSlice(position, position + added_);
-    if (removed_ == added_ && QStringView(m_text).mid(position, removed_) == inserted)
+    if (removed_ == added_ && QStringView(text).mid(position, removed_) == inserted)
         return;  // a change of format only
-    m_text.replace(position, removed_, inserted);
+    m_journal->replace(position, removed_, inserted);
     if (onTextChange)
         guarded(onTextChange);
 }
@@ -201,7 +202,7 @@ QString TextArea::documentSlice(int from, int to) const
 
 void TextArea::resyncText()
 {
-    m_text = withLineFeeds(m_edit->document()->toRawText());
+    m_journal->assign(withLineFeeds(m_edit->document()->toRawText()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,7 +235,7 @@ int TextArea::SelLength() const
 
 void TextArea::select(int start, int length)
 {
-    const int size = static_cast<int>(m_text.size());
+    const int size = static_cast<int>(m_journal->text().size());
     start = std::clamp(start, 0, size);
     const int end = std::clamp(start + std::max(0, length), start, size);
     if (start == 0 && end == size && size > 0) {
@@ -260,31 +261,33 @@ void TextArea::setSelLength(int length)
 
 int TextArea::SelStartB() const
 {
-    return byteOffsetFromUtf16Offset(m_text, SelStart());
+    return byteOffsetFromUtf16Offset(m_journal->text(), SelStart());
 }
 
 int TextArea::SelLengthB() const
 {
     const int start = SelStart();
-    return byteOffsetFromUtf16Offset(m_text, start + SelLength()) - byteOffsetFromUtf16Offset(m_text, start);
+    const QString& text = m_journal->text();
+    return byteOffsetFromUtf16Offset(text, start + SelLength()) - byteOffsetFromUtf16Offset(text, start);
 }
 
 void TextArea::setSelStartB(int start)
 {
-    setSelStart(utf16OffsetFromByteOffset(m_text, start));
+    setSelStart(utf16OffsetFromByteOffset(m_journal->text(), start));
 }
 
 void TextArea::setSelLengthB(int length)
 {
     const int start = SelStart();
-    const int startByte = byteOffsetFromUtf16Offset(m_text, start);
-    const int end = utf16OffsetFromByteOffset(m_text, startByte + std::max(0, length));
+    const QString& text = m_journal->text();
+    const int startByte = byteOffsetFromUtf16Offset(text, start);
+    const int end = utf16OffsetFromByteOffset(text, startByte + std::max(0, length));
     select(start, end - start);
 }
 
 QString TextArea::SelText() const
 {
-    return m_text.mid(SelStart(), SelLength());
+    return m_journal->text().mid(SelStart(), SelLength());
 }
 
 void TextArea::setSelText(const QString& text)

@@ -3,10 +3,12 @@
 #include "platform/Color.h"
 #include "platform/Control.h"
 #include "platform/Controls.h"
+#include "platform/TextSnapshot.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextCharFormat;
@@ -29,7 +31,10 @@ public:
     ~TextArea() override;
 
     // The whole plain text. Reading it costs nothing: the area keeps its own copy up to date.
-    QString Text() const { return m_text; }
+    QString Text() const { return m_journal->text(); }
+    // The plain text as it stands now, to read later. Taking it costs nothing, and typing after it
+    // still copies nothing of the text that is not changed; only reading the snapshot does.
+    TextSnapshot snapshot() const { return m_journal->snapshot(); }
     // Replaces the whole text; styles go with it. Raises TextChange when the plain text differs.
     void setText(const QString& text);
 
@@ -118,7 +123,8 @@ private:
     void applyAlignmentToAll();
 
     TextAreaEdit* m_edit;
-    QString m_text;
+    // The area's copy of its plain text, kept in step with the document at every change.
+    std::shared_ptr<TextJournal> m_journal = std::make_shared<TextJournal>();
     int m_alignment = AlignDefault;
     bool m_selectionHiddenWhileInactive = false;
     bool m_replacingAll = false;

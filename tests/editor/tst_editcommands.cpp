@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -35,6 +36,15 @@ QList<bool> onlyChecked(int index, int count)
 
 Q_DECLARE_METATYPE(platform::Color)
 
+namespace {
+
+// What the user does before choosing Undo.
+enum class Edit { TypeLetter, TypeTwoLetters, TypeJapanese, Bold, Size, Paste, Capital };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
 // The formatting and editing commands, chosen through the menus with an editor window in front.
 class EditCommandsTest : public QObject {
     Q_OBJECT
@@ -56,6 +66,8 @@ private slots:
     void selectAllCoversTheWholeText_data();
     void selectAllCoversTheWholeText();
     void undoPutsTheUndoCopyBack();
+    void undoRestoresThePlainTextBeforeTheLastEdit_data();
+    void undoRestoresThePlainTextBeforeTheLastEdit();
 
 private:
     std::unique_ptr<AppFixture> m_fixture;
@@ -257,6 +269,73 @@ void EditCommandsTest::undoPutsTheUndoCopyBack()
     m_window->_EditUndo_Action();
     QCOMPARE(m_area->Text(), QStringLiteral("before"));
     QVERIFY2(!AppFixture::choose(QStringLiteral("EditUndo")), "no menu item reaches Undo");
+}
+
+void EditCommandsTest::undoRestoresThePlainTextBeforeTheLastEdit_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("restored");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<double>("size");
+
+    // A key takes the copy before it acts, but the caret's move after it takes another; so does the
+    // selection's move after a paste. The restored text takes, whole, the style at the caret.
+    QTest::newRow("a typed letter") << Edit::TypeLetter << "xalpha beta gamma" << false << 14.0;
+    QTest::newRow("two typed letters") << Edit::TypeTwoLetters << "xyalpha beta gamma" << false << 14.0;
+    QTest::newRow("text from an input method") << Edit::TypeJapanese << "alpha 日本 gamma" << false << 14.0;
+    QTest::newRow("bold") << Edit::Bold << "alpha beta gamma" << true << 14.0;
+    QTest::newRow("a size") << Edit::Size << "alpha beta gamma" << false << 24.0;
+    QTest::newRow("a paste") << Edit::Paste << "alpha pasted gamma" << false << 14.0;
+    QTest::newRow("capitals") << Edit::Capital << "alpha beta gamma" << false << 14.0;
+}
+
+// Undo puts back the plain text of the last undo copy; a second Undo gives the same.
+void EditCommandsTest::undoRestoresThePlainTextBeforeTheLastEdit()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QString, restored);
+    QFETCH(bool, bold);
+    QFETCH(double, size);
+
+    QWidget* typing = m_area->textEdit();
+    switch (edit) {
+    case Edit::TypeLetter:
+        m_area->setSelStart(0);
+        QTest::keyClicks(typing, QStringLiteral("x"));
+        break;
+    case Edit::TypeTwoLetters:
+        m_area->setSelStart(0);
+        QTest::keyClicks(typing, QStringLiteral("xy"));
+        break;
+    case Edit::TypeJapanese: {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("日本"));
+        QCoreApplication::sendEvent(typing, &commit);
+        break;
+    }
+    case Edit::Bold:
+        QVERIFY(AppFixture::choose(QStringLiteral("StyleBold")));
+        break;
+    case Edit::Size:
+        QVERIFY(AppFixture::choose(QStringLiteral("Size"), 5));
+        break;
+    case Edit::Paste:
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QVERIFY(AppFixture::choose(QStringLiteral("EditPaste")));
+        break;
+    case Edit::Capital:
+        QVERIFY(AppFixture::choose(QStringLiteral("UpperSize")));
+        break;
+    }
+
+    for (int undo = 0; undo < 2; ++undo) {
+        m_window->_EditUndo_Action();
+        QCOMPARE(m_area->Text(), restored);
+        QCOMPARE(m_window->pretext, restored);
+    }
+    m_area->select(0, static_cast<int>(restored.size()));
+    QCOMPARE(m_area->SelBold(), bold);
+    QCOMPARE(m_area->SelTextSize(), size);
 }
 
 QTEST_MAIN(EditCommandsTest)

@@ -87,6 +87,7 @@ private slots:
     void textChangeIsRaisedForRealChangesOnly_data();
     void textChangeIsRaisedForRealChangesOnly();
     void textStaysTheDocumentsThroughManyEdits();
+    void snapshotsKeepTheTextAsItWasWhenTaken();
     void keyDownSeesTheTextBeforeTheKey();
     void stylesOfAMixedSelection();
     void fileDropInsertsNothing();
@@ -268,6 +269,51 @@ void TextAreaTest::textStaysTheDocumentsThroughManyEdits()
         }
         QCOMPARE(area.Text(), documentText(area));
     }
+}
+
+void TextAreaTest::snapshotsKeepTheTextAsItWasWhenTaken()
+{
+    // Edits of every kind (typing-sized, whole replacements, a snapshot put back as the text), with
+    // snapshots taken, copied and dropped between them: each one held reads the text of its moment.
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("第一行\nsecond line"));
+    QRandomGenerator random(11);
+    std::vector<std::pair<platform::TextSnapshot, QString>> held;
+    for (int step = 0; step < 400; ++step) {
+        const int length = static_cast<int>(area.Text().size());
+        switch (random.bounded(6)) {
+        case 0:
+        case 1: {
+            QTextCursor cursor(area.document());
+            cursor.setPosition(random.bounded(length + 1));
+            cursor.setPosition(std::min(length, cursor.position() + random.bounded(3)), QTextCursor::KeepAnchor);
+            cursor.insertText(random.bounded(2) ? QStringLiteral("日x") : QString());
+            break;
+        }
+        case 2:
+            area.setText(QStringLiteral("whole %1\n").arg(step).repeated(random.bounded(1, 4)));
+            break;
+        case 3:
+            if (!held.empty())
+                area.setText(held[random.bounded(static_cast<int>(held.size()))].first);
+            break;
+        case 4:
+            held.emplace_back(area.snapshot(), area.Text());
+            if (random.bounded(2))
+                held.emplace_back(held.back());  // a copy of the same snapshot
+            break;
+        default:
+            if (!held.empty())
+                held.erase(held.begin() + random.bounded(static_cast<int>(held.size())));
+        }
+        for (const auto& [snapshot, text] : held)
+            QCOMPARE(snapshot, text);
+    }
+    // A snapshot outlives its area.
+    const platform::TextSnapshot last = area.snapshot();
+    const QString lastText = area.Text();
+    m_window.reset();
+    QCOMPARE(last, lastText);
 }
 
 void TextAreaTest::keyDownSeesTheTextBeforeTheKey()
