@@ -1,0 +1,184 @@
+// Working in a large document, timed against bare Qt text widgets in the same run:
+// - right after a 10 MB document is opened into an editor window: Select All, a Find whose match is
+//   at the end, and "CAPITAL" on a word, each from the command until the next idle moment;
+// - a key press that inserts one character in the middle of the text, from the key event until the
+//   next idle moment: in the editor window, in a bare QTextEdit and in a bare QPlainTextEdit holding
+//   the same text.
+//
+//   bench_typing [megabytes] [keys]      (defaults: 10, 15)
+//
+// Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "editor/FindWindow.h"
+#include "editor/TextWindow.h"
+#include "platform/FolderItem.h"
+#include "shell/App.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString sampleText(qsizetype bytes)
+{
+    const QString line = QStringLiteral("行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\n");
+    QString text;
+    qsizetype size = 0;
+    for (int number = 0; size < bytes; ++number) {
+        const QString row = QString::number(number) + line;
+        text += row;
+        size += row.toUtf8().size();
+    }
+    return text + QStringLiteral("the last line");
+}
+
+void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Runs the action and the events it leaves, and gives the time taken in milliseconds.
+double timed(const std::function<void()>& action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Key presses that each insert one character in the middle of the text.
+std::vector<double> typeInTheMiddle(QWidget* editor, const std::function<void()>& caretToMiddle, int keys)
+{
+    editor->setFocus();
+    caretToMiddle();
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i)
+        times.push_back(timed([editor] { QTest::keyClick(editor, Qt::Key_X); }));
+    return times;
+}
+
+// A bare widget holding the text, laid out whole before the keys (as it is once idle long enough).
+template <class Edit>
+double bareKeyPress(const QString& text, int keys)
+{
+    Edit edit;
+    edit.resize(516, 519);
+    edit.show();
+    edit.setPlainText(text);
+    edit.document()->documentLayout()->documentSize();
+    QCoreApplication::processEvents();
+    return median(typeInTheMiddle(
+        &edit,
+        [&edit] {
+            QTextCursor cursor = edit.textCursor();
+            cursor.setPosition(edit.document()->characterCount() / 2);
+            edit.setTextCursor(cursor);
+        },
+        keys));
+}
+
+TextWindow* openedWindow(const QString& path)
+{
+    const platform::FolderItem item(path);
+    TextWindow::openDocument(&item);
+    for (platform::Window* w : App::instance().windows()) {
+        auto* editor = qobject_cast<TextWindow*>(w);
+        if (editor && editor->Document)
+            return editor;
+    }
+    return nullptr;
+}
+
+void closeWindow(TextWindow* window)
+{
+    window->TextHasChanged = false;
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opens the document afresh and gives how long the command took right after the window was shown.
+double rightAfterOpening(const QString& path, const std::function<void(TextWindow&)>& command)
+{
+    TextWindow* window = openedWindow(path);
+    if (!window)
+        return -1;
+    window->Show();
+    QCoreApplication::processEvents();  // the first paint
+    const double ms = timed([&] { command(*window); });
+    closeWindow(window);
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietWarnings);
+    QApplication qapp(argc, argv);
+    const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
+    const int keys = argc > 2 ? std::atoi(argv[2]) : 15;
+    QTemporaryDir folder;
+    platform::setApplicationFolderForTesting(folder.path());
+    _Startup();
+
+    const QString text = sampleText(static_cast<qsizetype>(megabytes * 1e6));
+    const QString path = folder.filePath(QStringLiteral("large.txt"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+    }
+    std::printf("document: %.1f MB, %lld lines\n", QFile(path).size() / 1e6,
+                static_cast<long long>(text.count(QLatin1Char('\n')) + 1));
+
+    FindWindow::instance();  // the find routine asks the dialog whether to replace
+    const double selectAll = rightAfterOpening(path, [](TextWindow& w) { w._EditSelectAll_Action(); });
+    const double findAtTheEnd = rightAfterOpening(path, [](TextWindow& w) {
+        w.Find(QStringLiteral("the last line"), QStringLiteral("the last line"));
+    });
+    const double capital = rightAfterOpening(path, [](TextWindow& w) {
+        w.TextField->select(3, 2);
+        w._UpperSize_Action();
+    });
+    FindWindow::instance().Close();
+    std::printf("right after opening:  Select All %8.1f ms   Find (match at the end) %8.1f ms   CAPITAL %8.1f ms\n",
+                selectAll, findAtTheEnd, capital);
+
+    TextWindow* window = openedWindow(path);
+    window->Show();
+    window->TextField->document()->documentLayout()->documentSize();
+    QCoreApplication::processEvents();
+    const double editor = median(typeInTheMiddle(
+        window->TextField->textEdit(), [window] { window->TextField->setSelStart(window->TextField->Text().size() / 2); },
+        keys));
+    closeWindow(window);
+    const double bareTextEdit = bareKeyPress<QTextEdit>(text, keys);
+    const double barePlainTextEdit = bareKeyPress<QPlainTextEdit>(text, keys);
+
+    std::printf("key press, median of %d:\n", keys);
+    std::printf("  editor window      %8.2f ms   %.2fx the bare QTextEdit\n", editor, editor / bareTextEdit);
+    std::printf("  bare QTextEdit     %8.2f ms\n", bareTextEdit);
+    std::printf("  bare QPlainTextEdit%8.2f ms\n", barePlainTextEdit);
+    return 0;
+}
