@@ -155,7 +155,25 @@ int Len(const QString& text)
 
 int LenB(const QString& text)
 {
-    return static_cast<int>(text.toUtf8().size());
+    // Counted rather than converted: a 10 MB text is measured without making 10 MB of UTF-8. Each
+    // unit counts as UTF-8 writes it, a lone surrogate as the "?" that stands in for it.
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (unit < 0x80) {
+            bytes += 1;
+        } else if (unit < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += QChar::isSurrogate(unit) ? 1 : 3;
+        }
+    }
+    return static_cast<int>(bytes);
 }
 
 int InStrB(int start, const QString& text, const QString& find)

@@ -161,6 +161,7 @@ void TextTest::lengths_data()
     QTest::newRow("Japanese") << "保存しない" << 5 << 15;
     QTest::newRow("outside the BMP") << QString::fromUtf8("a\xF0\x9F\x98\xBA") << 2 << 5;
     QTest::newRow("line break") << "a\nb" << 3 << 3;
+    QTest::newRow("a lone surrogate, written as \"?\"") << QString(QChar(0xd83d)) + QStringLiteral("a") << 2 << 2;
 }
 
 void TextTest::lengths()
