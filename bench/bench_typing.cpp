@@ -1,6 +1,7 @@
 // Working in a large document, timed against bare Qt text widgets in the same run:
 // - right after a 10 MB document is opened into an editor window: Select All, a Find whose match is
-//   at the end, and "CAPITAL" on a word, each from the command until the next idle moment;
+//   at the end, "CAPITAL" on a word and on the whole text, each from the command until the next
+//   idle moment;
 // - a key press that inserts one character in the middle of the text, from the key event until the
 //   next idle moment: in the editor window, in a bare QTextEdit and in a bare QPlainTextEdit holding
 //   the same text.
@@ -161,9 +162,16 @@ int main(int argc, char** argv)
         w.TextField->select(3, 2);
         w._UpperSize_Action();
     });
+    const double capitalAll = rightAfterOpening(path, [](TextWindow& w) {
+        w._EditSelectAll_Action();
+        w._UpperSize_Action();
+    });
     FindWindow::instance().Close();
-    std::printf("right after opening:  Select All %8.1f ms   Find (match at the end) %8.1f ms   CAPITAL %8.1f ms\n",
-                selectAll, findAtTheEnd, capital);
+    std::printf("right after opening, until the next idle moment:\n");
+    std::printf("  Select All                      %8.1f ms\n", selectAll);
+    std::printf("  Find, the match at the end      %8.1f ms\n", findAtTheEnd);
+    std::printf("  CAPITAL on a word               %8.1f ms\n", capital);
+    std::printf("  Select All, then CAPITAL        %8.1f ms\n", capitalAll);
 
     TextWindow* window = openedWindow(path);
     window->Show();
@@ -176,9 +184,9 @@ int main(int argc, char** argv)
     const double bareTextEdit = bareKeyPress<QTextEdit>(text, keys);
     const double barePlainTextEdit = bareKeyPress<QPlainTextEdit>(text, keys);
 
-    std::printf("key press, median of %d:\n", keys);
-    std::printf("  editor window      %8.2f ms   %.2fx the bare QTextEdit\n", editor, editor / bareTextEdit);
-    std::printf("  bare QTextEdit     %8.2f ms\n", bareTextEdit);
-    std::printf("  bare QPlainTextEdit%8.2f ms\n", barePlainTextEdit);
+    std::printf("a key press in the middle of the text, until the next idle moment (median of %d):\n", keys);
+    std::printf("  editor window                   %8.2f ms   %.2fx the bare QTextEdit\n", editor, editor / bareTextEdit);
+    std::printf("  bare QTextEdit                  %8.2f ms\n", bareTextEdit);
+    std::printf("  bare QPlainTextEdit             %8.2f ms\n", barePlainTextEdit);
     return 0;
 }

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// The built-in Edit menu actions of a Qt text widget (a QLineEdit or a QTextEdit: both offer cut,
-// copy, paste and selectAll); `clear` deletes the selection. False for any other item.
+// The built-in Edit menu actions of a Qt text widget (a QLineEdit or a QPlainTextEdit: both offer
+// cut, copy, paste and selectAll); `clear` deletes the selection. False for any other item.
 template <class TextWidget, class Clear>
 bool runTextWidgetEditAction(TextWidget& widget, const QString& itemName, Clear clear)
 {

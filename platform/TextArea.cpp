@@ -11,7 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 #include <algorithm>
@@ -42,7 +42,13 @@ QString withLineFeeds(QString text)
 
 // The Qt widget behind a TextArea: it reports keys before they act, the mouse entering, and takes
 // and gives plain text only.
-class TextAreaEdit : public QTextEdit {
+//
+// A QPlainTextEdit rather than a QTextEdit: its layout works line by line and scrolls by lines, so
+// it lays out only what is shown. QTextEdit's layout places every paragraph of the document, and so
+// lays a large text out whole for a key press (tens of milliseconds in 10 MB) or for a selection
+// that ends far down (seconds, right after opening). The character formats of a selection (font,
+// size, colour, bold, italic, underline) and the area-wide alignment draw the same in both.
+class TextAreaEdit : public QPlainTextEdit {
 public:
     explicit TextAreaEdit(TextArea* area)
         : m_area(area)
@@ -62,10 +68,10 @@ protected:
             // the ordinary paragraph break.
             QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
                             event->isAutoRepeat(), static_cast<ushort>(event->count()));
-            QTextEdit::keyPressEvent(&plain);
+            QPlainTextEdit::keyPressEvent(&plain);
             return;
         }
-        QTextEdit::keyPressEvent(event);
+        QPlainTextEdit::keyPressEvent(event);
     }
 
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -74,12 +80,12 @@ protected:
             event->accept();
             return;
         }
-        QTextEdit::inputMethodEvent(event);
+        QPlainTextEdit::inputMethodEvent(event);
     }
 
     void enterEvent(QEnterEvent* event) override
     {
-        QTextEdit::enterEvent(event);
+        QPlainTextEdit::enterEvent(event);
         m_area->raiseMouseEnter();
     }
 
@@ -113,12 +119,11 @@ TextArea::TextArea(Window* window, const QString& name, Bounds bounds, Locks loc
     : Control(window, name, nullptr, bounds, locks)
     , m_edit(new TextAreaEdit(this))
 {
-    m_edit->setAcceptRichText(false);
     // The editor keeps its own one-level undo copy; the document's undo stack would only double the
     // memory a large text takes.
     m_edit->setUndoRedoEnabled(false);
     m_edit->setTabChangesFocus(true);
-    m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_edit);
@@ -126,8 +131,8 @@ TextArea::TextArea(Window* window, const QString& name, Bounds bounds, Locks loc
     applyTextStyle();
 
     connect(m_edit->document(), &QTextDocument::contentsChange, this, &TextArea::documentChanged);
-    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &TextArea::cursorMoved);
-    connect(m_edit, &QTextEdit::selectionChanged, this, &TextArea::cursorMoved);
+    connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::cursorMoved);
+    connect(m_edit, &QPlainTextEdit::selectionChanged, this, &TextArea::cursorMoved);
 }
 
 TextArea::~TextArea() = default;
@@ -137,7 +142,7 @@ QTextDocument* TextArea::document() const
     return m_edit->document();
 }
 
-QTextEdit* TextArea::textEdit() const
+QPlainTextEdit* TextArea::textEdit() const
 {
     return m_edit;
 }

@@ -13,7 +13,7 @@
 
 class QTextCharFormat;
 class QTextDocument;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace platform {
 
@@ -85,7 +85,7 @@ public:
 
     // The document behind the area (printing lays it out on pages).
     QTextDocument* document() const;
-    QTextEdit* textEdit() const;
+    QPlainTextEdit* textEdit() const;
 
     // Real changes of the plain text only, whoever makes them; a change of format raises none.
     std::function<void()> onTextChange;

@@ -6,7 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/TextArea.h"
 #include "platform/Window.h"
 #include "shell/FileTypes.h"
+#include "tests/support/Pixels.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -8,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -90,6 +91,7 @@ private slots:
     void snapshotsKeepTheTextAsItWasWhenTaken();
     void keyDownSeesTheTextBeforeTheKey();
     void stylesOfAMixedSelection();
+    void stylesAreDrawn();
     void fileDropInsertsNothing();
 
 private:
@@ -364,6 +366,38 @@ void TextAreaTest::stylesOfAMixedSelection()
     QCOMPARE(area.SelTextSize(), 14.0);
     QCOMPARE(area.SelTextFont(), QStringLiteral("MS明朝"));
     QCOMPARE(area.SelTextColor(), platform::RGB(0, 0, 0));
+}
+
+void TextAreaTest::stylesAreDrawn()
+{
+    // The area lays its text out block by block; every style a selection can take still shows.
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("red\nbig\nx"));
+    area.select(0, 3);
+    area.setSelTextColor(platform::RGB(255, 0, 0));
+    area.select(4, 3);
+    area.setSelTextSize(48);
+    area.textEdit()->clearFocus();  // no caret among the ink
+
+    const auto isRed = [](platform::Color c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    const auto isBlack = [](platform::Color c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; };
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return area.textEdit()->viewport()->grab().toImage();
+    };
+    QImage image = shown();
+    const QRect red = inkBounds(image, image.rect(), isRed);
+    const QRect black = inkBounds(image, image.rect(), isBlack);
+    QVERIFY(!red.isEmpty());
+    QVERIFY2(red.height() < 16, "14 pixels");
+    QVERIFY2(black.top() > red.bottom(), "the red line comes first");
+    QVERIFY2(black.height() > 40, "48 pixels");
+    QVERIFY(black.left() < 20);
+
+    area.setAlignment(platform::TextArea::AlignRight);
+    image = shown();
+    QVERIFY2(inkBounds(image, image.rect(), isBlack).left() > image.width() / 2, "right-aligned");
+    QVERIFY(inkBounds(image, image.rect(), isRed).right() > image.width() - 20);
 }
 
 void TextAreaTest::fileDropInsertsNothing()

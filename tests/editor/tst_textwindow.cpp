@@ -10,7 +10,7 @@
 
 #include <QDir>
 #include <QEnterEvent>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <functional>
