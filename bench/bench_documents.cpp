@@ -1,72 +1,24 @@
 // Opening a 10 MB plain-text document into an editor window and saving it back, timed.
 //   bench_documents [megabytes]
-#include "editor/TextWindow.h"
-#include "platform/FolderItem.h"
-#include "shell/App.h"
+#include "bench/DocumentBench.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringEncoder>
-#include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
-// Numbered lines of the given text, up to `bytes` in UTF-8.
-QString sampleText(qsizetype bytes, const QString& line)
-{
-    QString text;
-    qsizetype size = 0;
-    for (int number = 0; size < bytes; ++number) {
-        const QString row = QString::number(number) + line;
-        text += row;
-        size += row.toUtf8().size();
-    }
-    return text;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
-
-// The offscreen platform warns at every window raised; the figures are what matters here.
-void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using namespace documentbench;
 
 void measure(const char* label, const QString& path, int runs)
 {
     std::vector<double> opens;
     std::vector<double> saves;
     for (int run = 0; run < runs; ++run) {
-        const platform::FolderItem item(path);
         QElapsedTimer timer;
         timer.start();
-        TextWindow::openDocument(&item);
+        TextWindow* window = openInEditorWindow(path);
         QCoreApplication::processEvents();  // the first layout and paint
         opens.push_back(timer.nsecsElapsed() / 1e6);
-
-        TextWindow* window = nullptr;
-        for (platform::Window* w : App::instance().windows()) {
-            auto* editor = qobject_cast<TextWindow*>(w);
-            if (editor && editor->Document)
-                window = editor;
-        }
         if (!window)
             return;
         window->TextField->setSelStart(0);
@@ -86,14 +38,9 @@ void measure(const char* label, const QString& path, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietWarnings);
-    QApplication qapp(argc, argv);
+    EditorProgram program(argc, argv);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
-    QTemporaryDir folder;
-    platform::setApplicationFolderForTesting(folder.path());
-    _Startup();
+    const QTemporaryDir& folder = program.folder;
 
     const auto bytes = static_cast<qsizetype>(megabytes * 1e6);
     const QString mixed = sampleText(bytes, QStringLiteral("行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\n"));

@@ -9,51 +9,20 @@
 //   bench_typing [megabytes] [keys]      (defaults: 10, 15)
 //
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "bench/DocumentBench.h"
 #include "editor/FindWindow.h"
-#include "editor/TextWindow.h"
-#include "platform/FolderItem.h"
-#include "shell/App.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
-#include <algorithm>
-#include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
-QString sampleText(qsizetype bytes)
-{
-    const QString line = QStringLiteral("行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\n");
-    QString text;
-    qsizetype size = 0;
-    for (int number = 0; size < bytes; ++number) {
-        const QString row = QString::number(number) + line;
-        text += row;
-        size += row.toUtf8().size();
-    }
-    return text + QStringLiteral("the last line");
-}
-
-void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using namespace documentbench;
 
 // Runs the action and the events it leaves, and gives the time taken in milliseconds.
 double timed(const std::function<void()>& action)
@@ -97,18 +66,6 @@ double bareKeyPress(const QString& text, int keys)
         keys));
 }
 
-TextWindow* openedWindow(const QString& path)
-{
-    const platform::FolderItem item(path);
-    TextWindow::openDocument(&item);
-    for (platform::Window* w : App::instance().windows()) {
-        auto* editor = qobject_cast<TextWindow*>(w);
-        if (editor && editor->Document)
-            return editor;
-    }
-    return nullptr;
-}
-
 void closeWindow(TextWindow* window)
 {
     window->TextHasChanged = false;
@@ -119,7 +76,7 @@ void closeWindow(TextWindow* window)
 // Opens the document afresh and gives how long the command took right after the window was shown.
 double rightAfterOpening(const QString& path, const std::function<void(TextWindow&)>& command)
 {
-    TextWindow* window = openedWindow(path);
+    TextWindow* window = openInEditorWindow(path);
     if (!window)
         return -1;
     window->Show();
@@ -133,23 +90,16 @@ double rightAfterOpening(const QString& path, const std::function<void(TextWindo
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietWarnings);
-    QApplication qapp(argc, argv);
+    EditorProgram program(argc, argv);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
     const int keys = argc > 2 ? std::atoi(argv[2]) : 15;
-    QTemporaryDir folder;
-    platform::setApplicationFolderForTesting(folder.path());
-    _Startup();
+    const QTemporaryDir& folder = program.folder;
 
-    const QString text = sampleText(static_cast<qsizetype>(megabytes * 1e6));
+    const QString text = sampleText(static_cast<qsizetype>(megabytes * 1e6),
+                                    QStringLiteral("行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\n"))
+        + QStringLiteral("the last line");
     const QString path = folder.filePath(QStringLiteral("large.txt"));
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(text.toUtf8());
-    }
+    writeFile(path, text.toUtf8());
     std::printf("document: %.1f MB, %lld lines\n", QFile(path).size() / 1e6,
                 static_cast<long long>(text.count(QLatin1Char('\n')) + 1));
 
@@ -173,7 +123,7 @@ int main(int argc, char** argv)
     std::printf("  CAPITAL on a word               %8.1f ms\n", capital);
     std::printf("  Select All, then CAPITAL        %8.1f ms\n", capitalAll);
 
-    TextWindow* window = openedWindow(path);
+    TextWindow* window = openInEditorWindow(path);
     window->Show();
     window->TextField->document()->documentLayout()->documentSize();
     QCoreApplication::processEvents();

@@ -1,0 +1,90 @@
+#pragma once
+
+// What the document benchmarks share: sample texts, quiet output, medians, and opening a document
+// into an editor window as the open-document request does.
+
+#include "editor/TextWindow.h"
+#include "platform/FolderItem.h"
+#include "shell/App.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace documentbench {
+
+// Numbered lines of the given text, up to `bytes` in UTF-8.
+inline QString sampleText(qsizetype bytes, const QString& line)
+{
+    QString text;
+    qsizetype size = 0;
+    for (int number = 0; size < bytes; ++number) {
+        const QString row = QString::number(number) + line;
+        text += row;
+        size += row.toUtf8().size();
+    }
+    return text;
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// The offscreen platform warns at every window raised; the figures are what matters here.
+inline void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+inline int& beforeTheApplication(int& argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietWarnings);
+    return argc;
+}
+
+// The program for a benchmark: the offscreen platform unless QT_QPA_PLATFORM says otherwise, the
+// settings and the benchmark's files in a temporary folder, the start-up routine run.
+struct EditorProgram {
+    EditorProgram(int& argc, char** argv)
+        : application(beforeTheApplication(argc), argv)
+    {
+        platform::setApplicationFolderForTesting(folder.path());
+        _Startup();
+    }
+
+    QApplication application;
+    QTemporaryDir folder;
+};
+
+// Opens the file as the open-document request does, and gives the window it went to.
+inline TextWindow* openInEditorWindow(const QString& path)
+{
+    const platform::FolderItem item(path);
+    TextWindow::openDocument(&item);
+    TextWindow* opened = nullptr;
+    for (platform::Window* w : App::instance().windows()) {
+        auto* editor = qobject_cast<TextWindow*>(w);
+        if (editor && editor->Document)
+            opened = editor;
+    }
+    return opened;
+}
+
+}  // namespace documentbench
