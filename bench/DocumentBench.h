@@ -1,8 +1,9 @@
 #pragma once
 
-// What the document benchmarks share: sample texts, quiet output, medians, and opening a document
-// into an editor window as the open-document request does.
+// What the document benchmarks share: sample texts, the program, and opening a document into an
+// editor window as the open-document request does.
 
+#include "bench/BenchSupport.h"
 #include "editor/TextWindow.h"
 #include "platform/FolderItem.h"
 #include "shell/App.h"
@@ -11,10 +12,6 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 namespace documentbench {
 
@@ -38,24 +35,9 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// The offscreen platform warns at every window raised; the figures are what matters here.
-inline void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+inline int& prepared(int& argc)
 {
-    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-inline int& beforeTheApplication(int& argc)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietWarnings);
+    bench::prepareQt();
     return argc;
 }
 
@@ -63,7 +45,7 @@ inline int& beforeTheApplication(int& argc)
 // settings and the benchmark's files in a temporary folder, the start-up routine run.
 struct EditorProgram {
     EditorProgram(int& argc, char** argv)
-        : application(beforeTheApplication(argc), argv)
+        : application(prepared(argc), argv)
     {
         platform::setApplicationFolderForTesting(folder.path());
         _Startup();

@@ -5,9 +5,12 @@
 #include <QElapsedTimer>
 #include <QStringEncoder>
 
+#include <cstdio>
+
 namespace {
 
 using namespace documentbench;
+using bench::median;
 
 void measure(const char* label, const QString& path, int runs)
 {

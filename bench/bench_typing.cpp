@@ -23,6 +23,7 @@
 namespace {
 
 using namespace documentbench;
+using bench::median;
 
 // Runs the action and the events it leaves, and gives the time taken in milliseconds.
 double timed(const std::function<void()>& action)

@@ -40,6 +40,7 @@ private slots:
 
     void opensWithDefaultsAndEmptyPanes();
     void eachGoLoadsItsOwnPane();
+    void opensAfterTheMoviePlayer();
     void returnInTheRightFieldLoadsTheLeftPane();
     void closingForgetsPagesAndTyping();
     void resizeSharesTheWidth_data();
@@ -48,7 +49,6 @@ private slots:
     void editMenuActsOnTheFocusedPage();
     void downloadsNeedAPlaceChosenByTheUser();
     void pagesGetNoPopUpsNoLocationAndPlainAlerts();
-    void opensAfterTheMoviePlayer();
 
 private:
     std::unique_ptr<AppFixture> m_fixture;
@@ -142,6 +142,22 @@ void BrowserTest::eachGoLoadsItsOwnPane()
     QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 600, 300), QColor(Qt::blue), 10000);
     QCOMPARE(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")));
     QCOMPARE(shownColour(w, 200, 300), QColor(Qt::red));
+}
+
+// The movie player draws its pictures before the engine has started; the engine's GL comes after.
+// (CTest also runs this case alone, so that the player really is first.)
+void BrowserTest::opensAfterTheMoviePlayer()
+{
+    const QString clip = testmedia::makeClipMov(m_fixture->folder(), 2);
+    if (clip.isEmpty())
+        QFAIL(testmedia::kNeedsFfmpeg);
+    platform::MoviePlayer& player = *CanvasWindow::instance().MoviePlayer1;
+    player.setMovie(platform::FolderItem(clip).openAsMovie());
+    player.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 200, 5000);
+    QTRY_VERIFY(player.videoShown());
+
+    eachGoLoadsItsOwnPane();
 }
 
 void BrowserTest::returnInTheRightFieldLoadsTheLeftPane()
@@ -304,22 +320,6 @@ void BrowserTest::pagesGetNoPopUpsNoLocationAndPlainAlerts()
     QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/popup")));
     QCOMPARE(platform::Application::instance()->WindowCount(), windowsBefore);
     QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("<b>plain</b> & simple")});
-}
-
-// The movie player draws its pictures before the engine has started; the engine's GL comes after.
-// (CTest also runs this case alone, so that the player really is first.)
-void BrowserTest::opensAfterTheMoviePlayer()
-{
-    const QString clip = testmedia::makeClipMov(m_fixture->folder(), 2);
-    if (clip.isEmpty())
-        QFAIL(testmedia::kNeedsFfmpeg);
-    platform::MoviePlayer& player = *CanvasWindow::instance().MoviePlayer1;
-    player.setMovie(platform::FolderItem(clip).openAsMovie());
-    player.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 200, 5000);
-    QTRY_VERIFY(player.videoShown());
-
-    eachGoLoadsItsOwnPane();
 }
 
 QTEST_MAIN(BrowserTest)
