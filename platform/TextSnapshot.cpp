@@ -20,7 +20,8 @@ TextJournal::Mark::~Mark()
 
 void TextJournal::replace(int position, int removed, const QString& inserted)
 {
-    // Nobody holds the text but the journal, so this edits it in place.
+    // Snapshots keep no copy of the text, so this edits it in place (unless a reader of Text() still
+    // holds it); only the removed part is kept, and only while a snapshot may need it.
     record(position, static_cast<int>(inserted.size()), m_held.empty() ? QString() : m_text.mid(position, removed));
     m_text.replace(position, removed, inserted);
 }

@@ -32,9 +32,9 @@ void dropSharedContext()
 //
 // Without the context the engine would fall back to drawing without GL, but in Qt 6.4 its start-up
 // report (the "qt.webenginecontext" log, on by default) reads the missing context's format and
-// crashes first. So the context is made here, as the engine makes it when it is started after the
-// application object; a context that cannot be created still stands in, and the engine reads it as
-// "no GL".
+// crashes first. So the context is made here, as the engine's own initialisation makes it when that
+// is called after the application object exists; a context that cannot be created still stands
+// in, and the engine reads it as "no GL".
 void makeSharedGlContext()
 {
     if (QOpenGLContext::globalShareContext())
