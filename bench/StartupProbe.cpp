@@ -2,7 +2,8 @@
 // window it shows at start is on the screen, and what the process holds in memory two seconds later. With LUMOPAD_PROBE_BROWSER=1 it then
 // opens the browser and reports how long the window took to show with both panes made, and until
 // both panes had loaded a blank page, with the memory of the engine's helper processes. With
-// LUMOPAD_PROBE_FIRST_NOTE=1 it plays one note and reports what making the synthesiser cost.
+// LUMOPAD_PROBE_FIRST_NOTE=1 it plays one note and reports what making the synthesiser cost. With
+// LUMOPAD_PROBE_GL_AT_START=1 it starts with a shared GL context, as the program once did.
 //
 // The same source is built twice: lumopad_probe links what lumopad links, lumopad_probe_webengine
 // links the web engine as well, so the difference between them is what linking the engine costs.
@@ -118,6 +119,10 @@ void afterStart()
 int main(int argc, char** argv)
 {
     QTemporaryDir settingsFolder;  // the settings file the quit writes stays out of the build
+    // What a start costs with a shared GL context made with the application object, as the web
+    // engine would have it if the program made it at start.
+    if (qEnvironmentVariable("LUMOPAD_PROBE_GL_AT_START") == QLatin1String("1"))
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return platform::run(argc, argv, [&settingsFolder] {
         platform::setApplicationFolderForTesting(settingsFolder.path());
         _Startup();

@@ -3,8 +3,9 @@
 # built by the benchmark), as ratios from the same run; then the start-up cost of the web engine, of
 # the synthesiser and of the movie player's media libraries: lumopad as built (each in a module
 # loaded on first use) against the same start-up with the engine linked in, and with the
-# synthesiser's or the media libraries loaded at start as linking would; then the time to open the
-# browser with both panes, and to play the first note.
+# synthesiser's or the media libraries loaded at start as linking would, and with a shared GL
+# context made at start; then the time to open the browser with both panes, and to play the first
+# note.
 #
 #   bench/startup.sh [build-folder] [runs]      (defaults: build, 7)
 #
@@ -50,6 +51,7 @@ while [ "$i" -lt "$runs" ]; do
     probe lumopad_probe LD_PRELOAD=libfluidsynth.so.3 | sed 's/^lumopad_probe /synthesiser_linked /' >>"$results"
     probe lumopad_probe LD_PRELOAD="libQt6Multimedia.so.6 libQt6MultimediaWidgets.so.6" |
         sed 's/^lumopad_probe /multimedia_linked /' >>"$results"
+    probe lumopad_probe LUMOPAD_PROBE_GL_AT_START=1 | sed 's/^lumopad_probe /gl_context_at_start /' >>"$results"
     i=$((i + 1))
 done
 i=0
@@ -70,7 +72,8 @@ ratio() {  # ratio VALUE REFERENCE
 
 echo "platform: $QT_QPA_PLATFORM, $runs starts each (medians)"
 printf '%-34s %10s %10s %10s %8s\n' "" "start ms" "RSS kB" "PSS kB" "engine"
-for p in bare_widgets_probe lumopad_probe lumopad_probe_webengine synthesiser_linked multimedia_linked; do
+for p in bare_widgets_probe lumopad_probe lumopad_probe_webengine synthesiser_linked multimedia_linked \
+    gl_context_at_start; do
     printf '%-34s %10s %10s %10s %8s\n' "$p" "$(median "$p" start_ms)" "$(median "$p" rss_kb)" \
         "$(median "$p" pss_kb)" "$(median "$p" engine_mapped)"
 done
