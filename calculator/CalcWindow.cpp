@@ -123,6 +123,11 @@ void CalcWindow::withDisplay(const std::function<void()>& step)
         EditField1->setText(m_calc.Display);
 }
 
+void CalcWindow::chooseOperation(const QString& code)
+{
+    withDisplay([&] { m_calc.ChooseOperation(code); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
@@ -138,12 +143,12 @@ void CalcWindow::ButtonPoint_Action()
 
 void CalcWindow::ButtonSub_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("-")); });
+    chooseOperation(QStringLiteral("-"));
 }
 
 void CalcWindow::ButtonPlus_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("+")); });
+    chooseOperation(QStringLiteral("+"));
 }
 
 void CalcWindow::ButtonClear_Action()
@@ -153,22 +158,22 @@ void CalcWindow::ButtonClear_Action()
 
 void CalcWindow::Buttonln_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("l")); });
+    chooseOperation(QStringLiteral("l"));
 }
 
 void CalcWindow::ButtonDiv_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("/")); });
+    chooseOperation(QStringLiteral("/"));
 }
 
 void CalcWindow::ButtonTimes_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("x")); });
+    chooseOperation(QStringLiteral("x"));
 }
 
 void CalcWindow::RollUp_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("^")); });
+    chooseOperation(QStringLiteral("^"));
 }
 
 void CalcWindow::ButtonMpl_Action()
@@ -188,17 +193,17 @@ void CalcWindow::ButtonMminus_Action()
 
 void CalcWindow::sinButton_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("s")); });
+    chooseOperation(QStringLiteral("s"));
 }
 
 void CalcWindow::cosButton_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("c")); });
+    chooseOperation(QStringLiteral("c"));
 }
 
 void CalcWindow::tanButton_Action()
 {
-    withDisplay([&] { m_calc.ChooseOperation(QStringLiteral("t")); });
+    chooseOperation(QStringLiteral("t"));
 }
 
 void CalcWindow::PAI_Action()

@@ -81,6 +81,8 @@ private:
     void CreateControls();
     // Runs one step of the calculator on the display's current text and shows the text it leaves.
     void withDisplay(const std::function<void()>& step);
+    // The operator and function buttons, told apart by the operation code each puts in the display.
+    void chooseOperation(const QString& code);
 
     Calculator m_calc;
 };

@@ -3,33 +3,28 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 void press(Calculator& calc, const QString& button)
 {
-    static const QHash<QString, QString> operationCodes{
-        {"+", "+"}, {"-", "-"}, {"x", "x"}, {"/", "/"}, {"^", "^"}, {"ln", "l"}, {"sin", "s"}, {"cos", "c"}, {"tan", "t"},
+    using Step = std::function<void(Calculator&)>;
+    const auto operation = [](const char* code) {
+        return Step([code](Calculator& c) { c.ChooseOperation(QString::fromLatin1(code)); });
+    };
+    static const QHash<QString, Step> steps{
+        {".", &Calculator::Point},
+        {"+", operation("+")}, {"-", operation("-")}, {"x", operation("x")}, {"/", operation("/")}, {"^", operation("^")},
+        {"ln", operation("l")}, {"sin", operation("s")}, {"cos", operation("c")}, {"tan", operation("t")},
+        {"pai", &Calculator::PAI}, {"e", &Calculator::E},
+        {"M+", &Calculator::MemoryPlus}, {"M-", &Calculator::MemoryMinus}, {"MRC", &Calculator::MRC},
+        {"AC", &Calculator::AC}, {"=", &Calculator::Run},
     };
     if (button.size() == 1 && button.front().isDigit())
         calc.Number(button.toInt());
-    else if (button == QLatin1String("."))
-        calc.Point();
-    else if (operationCodes.contains(button))
-        calc.ChooseOperation(operationCodes.value(button));
-    else if (button == QLatin1String("pai"))
-        calc.PAI();
-    else if (button == QLatin1String("e"))
-        calc.E();
-    else if (button == QLatin1String("M+"))
-        calc.MemoryPlus();
-    else if (button == QLatin1String("M-"))
-        calc.MemoryMinus();
-    else if (button == QLatin1String("MRC"))
-        calc.MRC();
-    else if (button == QLatin1String("AC"))
-        calc.AC();
-    else if (button == QLatin1String("="))
-        calc.Run();
+    else if (const auto step = steps.find(button); step != steps.end())
+        (*step)(calc);
     else
         QFAIL(qPrintable(QStringLiteral("no button %1").arg(button)));
 }
