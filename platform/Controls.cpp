@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace platform {
 
 // ---------------------------------------------------------------------------------------------
@@ -436,10 +439,12 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        QPen pen(m_line->BorderColor().toQColor());
-        pen.setWidth(m_line->BorderWidth());
-        p.setPen(pen);
-        p.drawLine(0, 0, width() - 1, height() - 1);
+        GraphicsState state;
+        state.ForeColor = m_line->BorderColor();
+        state.PenWidth = state.PenHeight = m_line->BorderWidth();
+        Graphics g(&p, &state, width(), height());
+        g.DrawLine(m_line->X1() - m_line->Left(), m_line->Y1() - m_line->Top(), m_line->X2() - m_line->Left(),
+                   m_line->Y2() - m_line->Top());
     }
 
 private:
@@ -482,6 +487,7 @@ Line::Line(Window* window, const QString& name, Bounds bounds, Locks locks)
     : Control(window, name, nullptr, bounds, locks)
 {
     setWidget(new LineWidget(this));
+    fitBounds(bounds.left, bounds.top, bounds.left + bounds.width - 1, bounds.top + bounds.height - 1);
 }
 
 void Line::setBorderColor(Color c)
@@ -492,8 +498,27 @@ void Line::setBorderColor(Color c)
 
 void Line::setBorderWidth(int w)
 {
+    const QPoint start(X1(), Y1());
+    const QPoint end(X2(), Y2());
     m_width = w;
+    fitBounds(start.x(), start.y(), end.x(), end.y());
     Refresh();
+}
+
+void Line::setEnds(int x1, int y1, int x2, int y2)
+{
+    fitBounds(x1, y1, x2, y2);
+    Refresh();
+}
+
+void Line::fitBounds(int x1, int y1, int x2, int y2)
+{
+    const int pen = std::max(1, m_width);
+    const int left = std::min(x1, x2);
+    const int top = std::min(y1, y2);
+    m_start = QPoint(x1 - left, y1 - top);
+    m_end = QPoint(x2 - left, y2 - top);
+    setBounds({left, top, std::abs(x2 - x1) + pen, std::abs(y2 - y1) + pen});
 }
 
 // ---------------------------------------------------------------------------------------------

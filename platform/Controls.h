@@ -4,6 +4,7 @@
 #include "platform/Control.h"
 #include "platform/Graphics.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -187,19 +188,31 @@ private:
     bool m_hasFill = true;
 };
 
-// A straight line from its top-left to its bottom-right corner.
+// A straight line between two ends (window pixels), drawn as Graphics draws lines: a square pen of
+// BorderWidth pixels whose top-left corner follows the line. Its bounds hold the ends and the pen.
 class Line : public Control {
     Q_OBJECT
 public:
+    // The line runs from the bounds' top-left to their bottom-right pixel.
     Line(Window* window, const QString& name, Bounds bounds, Locks locks);
     Color BorderColor() const { return m_color; }
     void setBorderColor(Color c);
     int BorderWidth() const { return m_width; }
     void setBorderWidth(int w);
 
+    int X1() const { return Left() + m_start.x(); }
+    int Y1() const { return Top() + m_start.y(); }
+    int X2() const { return Left() + m_end.x(); }
+    int Y2() const { return Top() + m_end.y(); }
+    void setEnds(int x1, int y1, int x2, int y2);
+
 private:
+    void fitBounds(int x1, int y1, int x2, int y2);
+
     Color m_color = RGB(0, 0, 0);
     int m_width = 1;
+    QPoint m_start;  // the ends, from the bounds' top-left corner
+    QPoint m_end;
 };
 
 // A timer of its window: mode 0 is off, 1 fires once, 2 fires after every period for as long as its

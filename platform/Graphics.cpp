@@ -158,14 +158,23 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
             p.drawLine(x1, y1, x2, y2);
             return;
         }
-        // A pen wider than a pixel is a rectangle whose top-left corner follows the line.
+        // A pen wider than a pixel is a rectangle whose top-left corner follows the line; the line
+        // covers the hull of the rectangle at its two ends, taken from left to right.
         p.setPen(Qt::NoPen);
         p.setBrush(m_state->ForeColor.toQColor());
         const int w = std::max(1, m_state->PenWidth);
         const int h = std::max(1, m_state->PenHeight);
+        QPoint a(x1, y1);
+        QPoint b(x2, y2);
+        if (b.x() < a.x())
+            std::swap(a, b);
         QPolygon hull;
-        hull << QPoint(x1, y1) << QPoint(x1 + w, y1) << QPoint(x2 + w, y2) << QPoint(x2 + w, y2 + h)
-             << QPoint(x2, y2 + h) << QPoint(x1, y1 + h);
+        if (b.y() >= a.y()) {  // down to the right: the top-right and bottom-left corners bound it
+            hull << a << a + QPoint(w, 0) << b + QPoint(w, 0) << b + QPoint(w, h) << b + QPoint(0, h)
+                 << a + QPoint(0, h);
+        } else {  // up to the right: the top-left and bottom-right corners bound it
+            hull << a << b << b + QPoint(w, 0) << b + QPoint(w, h) << a + QPoint(w, h) << a + QPoint(0, h);
+        }
         p.drawRect(x1, y1, w, h);
         p.drawRect(x2, y2, w, h);
         p.drawPolygon(hull);

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 
 #include <QComboBox>
+#include <QCompleter>
 
 namespace platform {
 
@@ -59,6 +60,30 @@ QString PopupMenu::Text() const
 void PopupMenu::applyTextStyle()
 {
     m_combo->setFont(makeFont(m_font, m_size, m_bold, m_italic, m_underline));
+}
+
+ComboBox::ComboBox(Window* window, const QString& name, Bounds bounds, Locks locks, const QStringList& rows)
+    : PopupMenu(window, name, bounds, locks, rows)
+{
+    combo()->setEditable(true);
+    combo()->setInsertPolicy(QComboBox::NoInsert);
+    setAutoComplete(false);
+    // A chosen row changes the text too: one signal for both, so that a choice raises Change once.
+    QObject::disconnect(combo(), &QComboBox::currentIndexChanged, this, nullptr);
+    connect(combo(), &QComboBox::currentTextChanged, this, [this] {
+        if (onChange)
+            guarded(onChange);
+    });
+}
+
+void ComboBox::setAutoComplete(bool on)
+{
+    combo()->setCompleter(on ? new QCompleter(combo()->model(), combo()) : nullptr);
+}
+
+void ComboBox::setTabStop(bool on)
+{
+    combo()->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 }  // namespace platform

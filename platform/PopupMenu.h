@@ -27,9 +27,23 @@ public:
 
 protected:
     void applyTextStyle() override;
+    QComboBox* combo() const { return m_combo; }
 
 private:
     QComboBox* m_combo;
+};
+
+// A pop-up list whose text the user may also type. Text is the chosen or typed text, which need not
+// be one of the rows, and every change of it raises Change.
+class ComboBox : public PopupMenu {
+    Q_OBJECT
+public:
+    ComboBox(Window* window, const QString& name, Bounds bounds, Locks locks, const QStringList& rows = {});
+
+    // Whether typing completes the text from the rows.
+    void setAutoComplete(bool on);
+    // Whether Tab stops at the box (a click still gives it the focus).
+    void setTabStop(bool on);
 };
 
 }  // namespace platform

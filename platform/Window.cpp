@@ -573,6 +573,11 @@ void Window::registerControl(Control* control)
 
 void Window::setTabOrder(std::initializer_list<Control*> controls)
 {
+    setTabOrder(std::vector<Control*>(controls));
+}
+
+void Window::setTabOrder(const std::vector<Control*>& controls)
+{
     QWidget* previous = nullptr;
     for (Control* c : controls) {
         if (!c->widget())

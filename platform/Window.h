@@ -131,6 +131,7 @@ public:
 
     // The order Tab moves the focus in, where it is not the order the controls were made in.
     void setTabOrder(std::initializer_list<Control*> controls);
+    void setTabOrder(const std::vector<Control*>& controls);
 
     QWidget* widget() const;       // the client area, where controls and drawing live
     QWidget* frameWidget() const;  // the top-level window

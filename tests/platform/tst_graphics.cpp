@@ -20,6 +20,8 @@ private slots:
     void stateStaysWithTheSurface();
     void textStandsOnItsBaseline();
     void linesAreNotAntialiased();
+    void widePensSweepTheirSquare_data();
+    void widePensSweepTheirSquare();
     void pixelsOutsideTheSurfaceAreIgnored();
     void picturesCopyScaledAndUnscaled();
     void picturesOpenAndSave();
@@ -136,6 +138,38 @@ void GraphicsTest::linesAreNotAntialiased()
     QCOMPARE(inked, 24);  // one pixel per column, both ends included
     QCOMPARE(g.pixel(2, 3), RGB(255, 128, 64));
     QCOMPARE(g.pixel(25, 17), RGB(255, 128, 64));
+}
+
+void GraphicsTest::widePensSweepTheirSquare_data()
+{
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<int>("pen");
+    QTest::newRow("down to the right") << QLine(2, 3, 25, 17) << 2;
+    QTest::newRow("up to the right") << QLine(2, 17, 25, 3) << 2;
+    QTest::newRow("down to the left") << QLine(25, 3, 2, 17) << 3;
+    QTest::newRow("up to the left") << QLine(25, 17, 2, 3) << 3;
+}
+
+void GraphicsTest::widePensSweepTheirSquare()
+{
+    QFETCH(QLine, line);
+    QFETCH(int, pen);
+    auto picture = Picture::create(40, 40);
+    auto& g = picture->graphics();
+    g.setPenWidth(pen);
+    g.setPenHeight(pen);
+    g.DrawLine(line.x1(), line.y1(), line.x2(), line.y2());
+    // The square at each end, and no gap along the way: a shallow line is at least the pen high in
+    // every column it crosses.
+    const int left = std::min(line.x1(), line.x2());
+    const int right = std::max(line.x1(), line.x2()) + pen - 1;
+    QCOMPARE(inkBounds(*picture), QRect(QPoint(left, 3), QPoint(right, 17 + pen - 1)));
+    for (int x = left; x <= right; ++x) {
+        int inked = 0;
+        for (int y = 0; y < 40; ++y)
+            inked += g.pixel(x, y) == kWhite ? 0 : 1;
+        QVERIFY2(inked >= pen, qPrintable(QStringLiteral("column %1 has %2 pixels").arg(x).arg(inked)));
+    }
 }
 
 void GraphicsTest::pixelsOutsideTheSurfaceAreIgnored()
