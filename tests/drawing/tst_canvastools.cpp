@@ -47,32 +47,38 @@ void CanvasToolsTest::shapesAreCommittedWhereTheMouseWent_data()
     QTest::addColumn<QList<QPoint>>("drags");
     QTest::addColumn<QPoint>("releaseAt");
     QTest::addColumn<QRect>("ink");
+    QTest::addColumn<int>("penSize");
 
     const QList<QPoint> toCorner{{90, 80}, {120, 100}};
     for (const auto& [row, name] : {std::pair{RectangleRow, "Rectangle"}, std::pair{CircleRow, "Circle"},
                                     std::pair{FillRectangleRow, "FillRectangle"}, std::pair{FillCircleRow, "FillCircle"}}) {
-        QTest::addRow("%s", name) << int(row) << QPoint(50, 60) << toCorner << QPoint(120, 100) << QRect(50, 60, 70, 40);
+        QTest::addRow("%s", name) << int(row) << QPoint(50, 60) << toCorner << QPoint(120, 100) << QRect(50, 60, 70, 40) << 1;
         // Dragged left of and above the anchor: the shape spans the same box.
         QTest::addRow("%s dragged up and left", name)
-            << int(row) << QPoint(120, 100) << QList<QPoint>{{60, 70}, {50, 60}} << QPoint(50, 60) << QRect(50, 60, 70, 40);
+            << int(row) << QPoint(120, 100) << QList<QPoint>{{60, 70}, {50, 60}} << QPoint(50, 60) << QRect(50, 60, 70, 40) << 1;
     }
     QTest::newRow("Rectangle pressed before the canvas's corner")
-        << int(RectangleRow) << QPoint(-5, -9) << QList<QPoint>{{20, 30}} << QPoint(20, 30) << QRect(0, 0, 20, 30);
+        << int(RectangleRow) << QPoint(-5, -9) << QList<QPoint>{{20, 30}} << QPoint(20, 30) << QRect(0, 0, 20, 30) << 1;
     QTest::newRow("Rectangle pressed past the right edge is held at the edge")
-        << int(FillRectangleRow) << QPoint(350, 10) << QList<QPoint>{{280, 30}} << QPoint(280, 30) << QRect(280, 10, 20, 20);
+        << int(FillRectangleRow) << QPoint(350, 10) << QList<QPoint>{{280, 30}} << QPoint(280, 30) << QRect(280, 10, 20, 20) << 1;
     // The preview stops at the edge; the shape goes to the release point, past it.
     QTest::newRow("Rectangle released outside the window")
         << int(FillRectangleRow) << QPoint(250, 260) << QList<QPoint>{{290, 290}, {400, 420}} << QPoint(400, 420)
-        << QRect(250, 260, 50, 40);
+        << QRect(250, 260, 50, 40) << 1;
     QTest::newRow("Line ends at the last drag point")
-        << int(LineRow) << QPoint(50, 60) << toCorner << QPoint(200, 220) << QRect(QPoint(50, 60), QPoint(120, 100));
+        << int(LineRow) << QPoint(50, 60) << toCorner << QPoint(200, 220) << QRect(QPoint(50, 60), QPoint(120, 100)) << 1;
     QTest::newRow("Line dragged outside ends at the edge")
         << int(LineRow) << QPoint(250, 100) << QList<QPoint>{{500, 100}} << QPoint(500, 100)
-        << QRect(QPoint(250, 100), QPoint(299, 100));
+        << QRect(QPoint(250, 100), QPoint(299, 100)) << 1;
     QTest::newRow("Line clicked is a dot") << int(LineRow) << QPoint(30, 40) << QList<QPoint>{} << QPoint(30, 40)
-                                           << QRect(30, 40, 1, 1);
+                                           << QRect(30, 40, 1, 1) << 1;
     QTest::newRow("Rectangle clicked is nothing") << int(RectangleRow) << QPoint(30, 40) << QList<QPoint>{}
-                                                  << QPoint(30, 40) << QRect();
+                                                  << QPoint(30, 40) << QRect() << 1;
+    // The pen's size: a square pen whose corner follows the line, and a border that wide.
+    QTest::newRow("Line with pen 4") << int(LineRow) << QPoint(20, 200) << QList<QPoint>{{80, 200}} << QPoint(80, 200)
+                                     << QRect(20, 200, 64, 4) << 4;
+    QTest::newRow("Rectangle with pen 4") << int(RectangleRow) << QPoint(50, 60) << toCorner << QPoint(120, 100)
+                                          << QRect(50, 60, 70, 40) << 4;
 }
 
 void CanvasToolsTest::shapesAreCommittedWhereTheMouseWent()
@@ -82,8 +88,10 @@ void CanvasToolsTest::shapesAreCommittedWhereTheMouseWent()
     QFETCH(QList<QPoint>, drags);
     QFETCH(QPoint, releaseAt);
     QFETCH(QRect, ink);
+    QFETCH(int, penSize);
 
     chooseTool(toolRow);
+    chooseSize(penSize);
     press(pressAt);
     for (const QPoint p : drags)
         drag(p);
@@ -96,6 +104,8 @@ void CanvasToolsTest::shapesAreCommittedWhereTheMouseWent()
     if (toolRow != LineRow && ink.width() > 4 && ink.height() > 4) {
         const bool filled = toolRow == FillRectangleRow || toolRow == FillCircleRow;
         QCOMPARE(pixelAt(backBuffer(), ink.center().x(), ink.center().y()) == kRed, filled);
+        QCOMPARE(pixelAt(backBuffer(), ink.left() + penSize - 1, ink.center().y()), kRed);
+        QCOMPARE(pixelAt(backBuffer(), ink.left() + penSize, ink.center().y()) == kRed, filled);
     }
 }
 
