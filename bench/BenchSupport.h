@@ -18,6 +18,15 @@ inline void quietWarnings(QtMsgType type, const QMessageLogContext&, const QStri
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// Before the application object: the offscreen platform unless QT_QPA_PLATFORM names another, and
+// its warnings kept out of the figures.
+inline void prepareQt()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietWarnings);
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

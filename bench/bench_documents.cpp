@@ -76,9 +76,7 @@ void measure(const char* label, const QString& path, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(bench::quietWarnings);
+    bench::prepareQt();
     QApplication qapp(argc, argv);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
     QTemporaryDir folder;

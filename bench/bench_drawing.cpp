@@ -76,9 +76,7 @@ Figures measure(int side, int toolRow, int steps)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(bench::quietWarnings);
+    bench::prepareQt();
     QApplication qapp(argc, argv);
     const int steps = argc > 1 ? std::max(8, std::atoi(argv[1])) : 200;
     QTemporaryDir folder;
