@@ -172,16 +172,17 @@ QVector<QRect> ovalFrameRows(const QRect& box, int penWidth, int penHeight)
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
 {
-    const int w = std::max(1, m_state->PenWidth);
-    const int h = std::max(1, m_state->PenHeight);
-    const QRect area(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) + w, std::max(y1, y2) + h));
+    const int penWidth = std::max(1, m_state->PenWidth);
+    const int penHeight = std::max(1, m_state->PenHeight);
+    const QRect area(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                     QPoint(std::max(x1, x2) + penWidth, std::max(y1, y2) + penHeight));
     paint([&](QPainter& p) {
         if (x1 == x2 && y1 == y2) {
             // A line to its own start is the pen's dot.
-            p.fillRect(x1, y1, w, h, m_state->ForeColor.toQColor());
+            p.fillRect(x1, y1, penWidth, penHeight, m_state->ForeColor.toQColor());
             return;
         }
-        if (w == 1 && h == 1) {
+        if (m_state->PenWidth <= 1 && m_state->PenHeight <= 1) {
             p.setPen(penFor(*m_state));
             p.drawLine(x1, y1, x2, y2);
             return;
@@ -189,6 +190,8 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
         // A pen wider than a pixel is a rectangle whose top-left corner follows the line.
         p.setPen(Qt::NoPen);
         p.setBrush(m_state->ForeColor.toQColor());
+        const int w = std::max(1, m_state->PenWidth);
+        const int h = std::max(1, m_state->PenHeight);
         QPolygon hull;
         hull << QPoint(x1, y1) << QPoint(x1 + w, y1) << QPoint(x2 + w, y2) << QPoint(x2 + w, y2 + h)
              << QPoint(x2, y2 + h) << QPoint(x1, y1 + h);

@@ -20,13 +20,13 @@ private slots:
     void stateStaysWithTheSurface();
     void textStandsOnItsBaseline();
     void linesAreNotAntialiased();
+    void pixelsOutsideTheSurfaceAreIgnored();
+    void picturesCopyScaledAndUnscaled();
+    void picturesOpenAndSave();
     void boxesGivenBackwardsSpanTheSamePixels_data();
     void boxesGivenBackwardsSpanTheSamePixels();
     void aLineToItsStartIsThePensDot();
     void memorySurfacesTellWhatTheyTouched();
-    void pixelsOutsideTheSurfaceAreIgnored();
-    void picturesCopyScaledAndUnscaled();
-    void picturesOpenAndSave();
 };
 
 namespace {
@@ -142,6 +142,65 @@ void GraphicsTest::linesAreNotAntialiased()
     QCOMPARE(g.pixel(25, 17), RGB(255, 128, 64));
 }
 
+void GraphicsTest::pixelsOutsideTheSurfaceAreIgnored()
+{
+    auto picture = Picture::create(4, 4);
+    auto& g = picture->graphics();
+    for (const QPoint p : {QPoint(-1, 0), QPoint(0, -1), QPoint(4, 0), QPoint(0, 4), QPoint(100000, -100000)})
+        g.setPixel(p.x(), p.y(), RGB(255, 0, 0));
+    QVERIFY(inkBounds(*picture).isEmpty());
+    g.setPixel(3, 3, RGB(255, 0, 0));
+    QCOMPARE(g.pixel(3, 3), RGB(255, 0, 0));
+    QCOMPARE(g.pixel(-1, 0), Color{});
+}
+
+void GraphicsTest::picturesCopyScaledAndUnscaled()
+{
+    // A 2x2 picture: red, green / blue, white.
+    auto source = Picture::create(2, 2);
+    source->graphics().setPixel(0, 0, RGB(255, 0, 0));
+    source->graphics().setPixel(1, 0, RGB(0, 255, 0));
+    source->graphics().setPixel(0, 1, RGB(0, 0, 255));
+
+    auto target = Picture::create(20, 20);
+    auto& g = target->graphics();
+    g.DrawPicture(source, 0, 0);
+    QCOMPARE(g.pixel(1, 0), RGB(0, 255, 0));
+    QCOMPARE(g.pixel(2, 0), kWhite);
+
+    // Stretched 2x2 -> 10x6 from (5, 10): each source pixel becomes a 5x3 block, no blending.
+    g.DrawPicture(source, 5, 10, 10, 6, 0, 0, 2, 2);
+    QCOMPARE(g.pixel(5, 10), RGB(255, 0, 0));
+    QCOMPARE(g.pixel(9, 12), RGB(255, 0, 0));
+    QCOMPARE(g.pixel(10, 12), RGB(0, 255, 0));
+    QCOMPARE(g.pixel(9, 13), RGB(0, 0, 255));
+    QCOMPARE(g.pixel(14, 15), kWhite);
+    QCOMPARE(g.pixel(15, 15), kWhite);  // outside the destination
+
+    // A source rectangle: only the blue pixel, scaled to 3x3.
+    g.DrawPicture(source, 0, 17, 3, 3, 0, 1, 1, 1);
+    QCOMPARE(g.pixel(2, 19), RGB(0, 0, 255));
+}
+
+void GraphicsTest::picturesOpenAndSave()
+{
+    QTemporaryDir dir;
+    const QString notAPicture = dir.filePath(QStringLiteral("notes.JPG"));
+    writeFileBytes(notAPicture, "plain text, not a picture");
+    QVERIFY(Picture::open(notAPicture) == nullptr);
+    QVERIFY(Picture::open(dir.filePath(QStringLiteral("missing.png"))) == nullptr);
+
+    auto picture = Picture::create(3, 2);
+    picture->graphics().setPixel(2, 1, RGB(10, 200, 30));
+    const QString saved = dir.filePath(QStringLiteral("saved.bmp"));
+    QVERIFY(picture->save(saved));
+    auto back = Picture::open(saved);
+    QVERIFY(back);
+    QCOMPARE(back->Width(), 3);
+    QCOMPARE(back->graphics().pixel(2, 1), RGB(10, 200, 30));
+    QVERIFY(!picture->save(dir.filePath(QStringLiteral("no/such/folder/x.bmp"))));
+}
+
 void GraphicsTest::boxesGivenBackwardsSpanTheSamePixels_data()
 {
     QTest::addColumn<int>("shape");
@@ -211,65 +270,6 @@ void GraphicsTest::memorySurfacesTellWhatTheyTouched()
     QCOMPARE(told[0], QRect(30, 20, 10, 10));
     QCOMPARE(told[1], QRect(1, 2, 1, 1));
     QVERIFY(told[2].contains(QRect(QPoint(2, 5), QPoint(5, 9))));
-}
-
-void GraphicsTest::pixelsOutsideTheSurfaceAreIgnored()
-{
-    auto picture = Picture::create(4, 4);
-    auto& g = picture->graphics();
-    for (const QPoint p : {QPoint(-1, 0), QPoint(0, -1), QPoint(4, 0), QPoint(0, 4), QPoint(100000, -100000)})
-        g.setPixel(p.x(), p.y(), RGB(255, 0, 0));
-    QVERIFY(inkBounds(*picture).isEmpty());
-    g.setPixel(3, 3, RGB(255, 0, 0));
-    QCOMPARE(g.pixel(3, 3), RGB(255, 0, 0));
-    QCOMPARE(g.pixel(-1, 0), Color{});
-}
-
-void GraphicsTest::picturesCopyScaledAndUnscaled()
-{
-    // A 2x2 picture: red, green / blue, white.
-    auto source = Picture::create(2, 2);
-    source->graphics().setPixel(0, 0, RGB(255, 0, 0));
-    source->graphics().setPixel(1, 0, RGB(0, 255, 0));
-    source->graphics().setPixel(0, 1, RGB(0, 0, 255));
-
-    auto target = Picture::create(20, 20);
-    auto& g = target->graphics();
-    g.DrawPicture(source, 0, 0);
-    QCOMPARE(g.pixel(1, 0), RGB(0, 255, 0));
-    QCOMPARE(g.pixel(2, 0), kWhite);
-
-    // Stretched 2x2 -> 10x6 from (5, 10): each source pixel becomes a 5x3 block, no blending.
-    g.DrawPicture(source, 5, 10, 10, 6, 0, 0, 2, 2);
-    QCOMPARE(g.pixel(5, 10), RGB(255, 0, 0));
-    QCOMPARE(g.pixel(9, 12), RGB(255, 0, 0));
-    QCOMPARE(g.pixel(10, 12), RGB(0, 255, 0));
-    QCOMPARE(g.pixel(9, 13), RGB(0, 0, 255));
-    QCOMPARE(g.pixel(14, 15), kWhite);
-    QCOMPARE(g.pixel(15, 15), kWhite);  // outside the destination
-
-    // A source rectangle: only the blue pixel, scaled to 3x3.
-    g.DrawPicture(source, 0, 17, 3, 3, 0, 1, 1, 1);
-    QCOMPARE(g.pixel(2, 19), RGB(0, 0, 255));
-}
-
-void GraphicsTest::picturesOpenAndSave()
-{
-    QTemporaryDir dir;
-    const QString notAPicture = dir.filePath(QStringLiteral("notes.JPG"));
-    writeFileBytes(notAPicture, "plain text, not a picture");
-    QVERIFY(Picture::open(notAPicture) == nullptr);
-    QVERIFY(Picture::open(dir.filePath(QStringLiteral("missing.png"))) == nullptr);
-
-    auto picture = Picture::create(3, 2);
-    picture->graphics().setPixel(2, 1, RGB(10, 200, 30));
-    const QString saved = dir.filePath(QStringLiteral("saved.bmp"));
-    QVERIFY(picture->save(saved));
-    auto back = Picture::open(saved);
-    QVERIFY(back);
-    QCOMPARE(back->Width(), 3);
-    QCOMPARE(back->graphics().pixel(2, 1), RGB(10, 200, 30));
-    QVERIFY(!picture->save(dir.filePath(QStringLiteral("no/such/folder/x.bmp"))));
 }
 
 QTEST_MAIN(GraphicsTest)
