@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -282,10 +283,15 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         QPainter painter(this);
-        m_canvas->paintOn(painter);
+        m_canvas->paintOn(painter, e->rect());
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        m_canvas->sizeChanged();
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -334,11 +340,23 @@ Canvas::Canvas(Window* window, const QString& name, Bounds bounds, Locks locks)
     setWidget(new CanvasWidget(this));
 }
 
+Canvas::~Canvas() = default;
+
 void Canvas::setBackdrop(PicturePtr picture)
 {
     m_backdrop = std::move(picture);
-    if (widget())
-        widget()->update();
+    Refresh();
+}
+
+void Canvas::Refresh(bool eraseBackground)
+{
+    m_needsPaint = true;
+    Control::Refresh(eraseBackground);
+}
+
+void Canvas::sizeChanged()
+{
+    m_needsPaint = true;
 }
 
 void Canvas::PaintStretchedBackdrop(Graphics& g)
@@ -346,13 +364,93 @@ void Canvas::PaintStretchedBackdrop(Graphics& g)
     Window::PaintStretchedBackdrop(g, m_backdrop, Width(), Height());
 }
 
-void Canvas::paintOn(QPainter& painter)
+Graphics& Canvas::graphics()
 {
-    Graphics g(&painter, &m_state, Width(), Height());
-    if (m_backdrop)
-        g.DrawPicture(m_backdrop, 0, 0);
-    if (onPaint)
-        guarded([&] { onPaint(g); });
+    if (!m_surfaceGraphics) {
+        m_surfaceGraphics = std::make_unique<Graphics>(&m_surface, &m_state,
+                                                       [this](const QRect& area) { surfaceChanged(area); });
+    }
+    fitSurface();
+    return *m_surfaceGraphics;
+}
+
+void Canvas::fitSurface()
+{
+    const QSize size(std::max(1, Width()), std::max(1, Height()));
+    if (m_surface.size() == size)
+        return;
+    QImage grown(size, QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    if (!m_surface.isNull()) {
+        QPainter p(&grown);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, m_surface);
+    }
+    m_surface = std::move(grown);  // the surface's Graphics keeps pointing at this member
+}
+
+void Canvas::surfaceChanged(const QRect& area)
+{
+    if (m_painting) {
+        m_changedInPaint |= area;
+        return;
+    }
+    // One growing rectangle per trip through the event loop: a loop that sets thousands of single
+    // pixels must not hand Qt thousands of rectangles to merge.
+    if (m_pendingArea.contains(area) || !widget())
+        return;
+    m_pendingArea |= area;
+    widget()->update(m_pendingArea);
+}
+
+void Canvas::takeWindowDrawing(const QImage& layer, const QRect& area)
+{
+    const QRect onWindow = area.intersected(QRect(Left(), Top(), Width(), Height()));
+    if (onWindow.isEmpty())
+        return;
+    graphics();  // the surface at the canvas's size
+    const QPoint at = onWindow.topLeft() - QPoint(Left(), Top());
+    if (onWindow.width() == 1 && onWindow.height() == 1) {
+        // Single pixels (point patterns) skip the painter; anything not fully opaque is blended.
+        const QRgb pixel = layer.pixel(onWindow.topLeft());
+        if (qAlpha(pixel) == 0)
+            return;
+        if (qAlpha(pixel) == 255) {
+            m_surface.setPixel(at, pixel);
+            surfaceChanged(QRect(at, QSize(1, 1)));
+            return;
+        }
+    }
+    {
+        QPainter p(&m_surface);
+        p.drawImage(at, layer, onWindow);
+    }
+    surfaceChanged(QRect(at, onWindow.size()));
+}
+
+void Canvas::paintOn(QPainter& painter, const QRect& area)
+{
+    const bool surfaceOnly = m_surfaceGraphics && !m_needsPaint;
+    if (!surfaceOnly) {
+        Graphics g(&painter, &m_state, Width(), Height());
+        if (m_backdrop)
+            g.DrawPicture(m_backdrop, 0, 0);
+        m_needsPaint = false;
+        m_painting = true;
+        if (onPaint)
+            guarded([&] { onPaint(g); });
+        m_painting = false;
+    }
+    m_pendingArea = QRect();
+    if (m_surfaceGraphics) {
+        fitSurface();
+        painter.drawImage(area, m_surface, area);
+    }
+    // What Paint drew on the surface beyond the area being painted reaches the screen next time round.
+    const QRect later = m_changedInPaint;
+    m_changedInPaint = QRect();
+    if (!later.isEmpty() && !area.contains(later))
+        surfaceChanged(later);
 }
 
 bool Canvas::pressAt(int x, int y)

@@ -17,19 +17,41 @@ PopupMenu::PopupMenu(Window* window, const QString& name, Bounds bounds, Locks l
     setWidget(m_combo);
     applyTextStyle();
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this] {
+        m_changedByChoice = true;
         if (onChange)
             guarded(onChange);
     });
+    // Qt reports a user's choice after the change it made, and alone when the row stayed the same.
+    connect(m_combo, &QComboBox::activated, this, [this](int row) { userChose(row); });
+}
+
+void PopupMenu::userChose(int row)
+{
+    const bool changed = m_changedByChoice;
+    m_changedByChoice = false;
+    if (!changed && m_changeOnSameRow && row == m_combo->currentIndex() && onChange)
+        guarded(onChange);
+}
+
+void PopupMenu::chooseRow(int row)
+{
+    if (!Enabled() || row < 0 || row >= m_combo->count())
+        return;
+    m_changedByChoice = false;
+    m_combo->setCurrentIndex(row);
+    userChose(row);
 }
 
 void PopupMenu::AddRow(const QString& text)
 {
     m_combo->addItem(text);
+    m_changedByChoice = false;
 }
 
 void PopupMenu::DeleteAllRows()
 {
     m_combo->clear();
+    m_changedByChoice = false;
 }
 
 int PopupMenu::ListCount() const
@@ -50,6 +72,7 @@ int PopupMenu::ListIndex() const
 void PopupMenu::setListIndex(int row)
 {
     m_combo->setCurrentIndex(row);
+    m_changedByChoice = false;
 }
 
 QString PopupMenu::Text() const

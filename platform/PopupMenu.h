@@ -23,6 +23,12 @@ public:
     void setListIndex(int row);
     QString Text() const;  // the chosen row's text
 
+    // Chooses a row as the user does in the open list.
+    void chooseRow(int row);
+    // Whether the user's choice of the row already shown raises Change again (by default it does
+    // not: nothing changed). For lists whose rows act rather than select ("a new random colour").
+    void setChangeOnSameRow(bool on) { m_changeOnSameRow = on; }
+
     std::function<void()> onChange;
 
 protected:
@@ -30,7 +36,11 @@ protected:
     QComboBox* combo() const { return m_combo; }
 
 private:
+    void userChose(int row);
+
     QComboBox* m_combo;
+    bool m_changeOnSameRow = false;
+    bool m_changedByChoice = false;
 };
 
 // A pop-up list whose text the user may also type. Text is the chosen or typed text, which need not

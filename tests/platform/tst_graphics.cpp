@@ -25,6 +25,10 @@ private slots:
     void pixelsOutsideTheSurfaceAreIgnored();
     void picturesCopyScaledAndUnscaled();
     void picturesOpenAndSave();
+    void boxesGivenBackwardsSpanTheSamePixels_data();
+    void boxesGivenBackwardsSpanTheSamePixels();
+    void aLineToItsStartIsThePensDot();
+    void memorySurfacesTellWhatTheyTouched();
 };
 
 namespace {
@@ -229,6 +233,77 @@ void GraphicsTest::picturesOpenAndSave()
     QCOMPARE(back->Width(), 3);
     QCOMPARE(back->graphics().pixel(2, 1), RGB(10, 200, 30));
     QVERIFY(!picture->save(dir.filePath(QStringLiteral("no/such/folder/x.bmp"))));
+}
+
+void GraphicsTest::boxesGivenBackwardsSpanTheSamePixels_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QSize>("signedSize");
+    QTest::addColumn<QRect>("box");
+    QTest::newRow("outline leftwards") << 0 << QPoint(40, 10) << QSize(-25, 20) << QRect(15, 10, 25, 20);
+    QTest::newRow("filled upwards") << 1 << QPoint(10, 40) << QSize(25, -20) << QRect(10, 20, 25, 20);
+    QTest::newRow("outline oval both ways") << 2 << QPoint(40, 40) << QSize(-25, -20) << QRect(15, 20, 25, 20);
+    QTest::newRow("filled oval both ways") << 3 << QPoint(40, 40) << QSize(-25, -20) << QRect(15, 20, 25, 20);
+}
+
+void GraphicsTest::boxesGivenBackwardsSpanTheSamePixels()
+{
+    QFETCH(int, shape);
+    QFETCH(QPoint, corner);
+    QFETCH(QSize, signedSize);
+    QFETCH(QRect, box);
+    const auto draw = [shape](Picture& p, int x, int y, int w, int h) {
+        auto& g = p.graphics();
+        g.setPenWidth(2);
+        g.setPenHeight(2);
+        switch (shape) {
+        case 0: g.DrawRect(x, y, w, h); break;
+        case 1: g.FillRect(x, y, w, h); break;
+        case 2: g.DrawOval(x, y, w, h); break;
+        default: g.FillOval(x, y, w, h); break;
+        }
+    };
+    auto backwards = Picture::create(50, 50);
+    draw(*backwards, corner.x(), corner.y(), signedSize.width(), signedSize.height());
+    auto forwards = Picture::create(50, 50);
+    draw(*forwards, box.x(), box.y(), box.width(), box.height());
+    QCOMPARE(inkBounds(*backwards), box);
+    QVERIFY(backwards->image() == forwards->image());
+
+    // A width or height of 0 draws nothing.
+    auto flat = Picture::create(50, 50);
+    draw(*flat, 10, 10, 0, -20);
+    QVERIFY(inkBounds(*flat).isEmpty());
+}
+
+void GraphicsTest::aLineToItsStartIsThePensDot()
+{
+    auto picture = Picture::create(20, 20);
+    auto& g = picture->graphics();
+    g.DrawLine(3, 4, 3, 4);
+    QCOMPARE(inkBounds(*picture), QRect(3, 4, 1, 1));
+    g.setPenWidth(3);
+    g.setPenHeight(2);
+    g.DrawLine(10, 10, 10, 10);
+    QCOMPARE(inkBounds(*picture), QRect(QPoint(3, 4), QPoint(12, 11)));
+}
+
+void GraphicsTest::memorySurfacesTellWhatTheyTouched()
+{
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    platform::GraphicsState state;
+    QList<QRect> told;
+    platform::Graphics g(&image, &state, [&told](const QRect& area) { told << area; });
+    g.FillRect(30, 20, 20, 20);  // runs off the surface: only its part on it is told
+    g.setPixel(1, 2, RGB(1, 2, 3));
+    g.setPixel(45, 2, RGB(1, 2, 3));  // off the surface: nothing
+    g.DrawLine(5, 5, 2, 9);
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told[0], QRect(30, 20, 10, 10));
+    QCOMPARE(told[1], QRect(1, 2, 1, 1));
+    QVERIFY(told[2].contains(QRect(QPoint(2, 5), QPoint(5, 9))));
 }
 
 QTEST_MAIN(GraphicsTest)
