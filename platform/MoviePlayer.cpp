@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
@@ -109,7 +108,14 @@ public:
 
     QWidget* bar() const { return m_bar; }
     QRect videoRect() const { return m_videoRect; }
-    bool videoShown() const { return m_video && !m_video->isHidden(); }
+    bool videoShown() const { return m_videoShown; }
+
+    void showFrame(const QImage& frame)
+    {
+        m_frame = frame;
+        if (m_videoShown)
+            update(m_videoRect);
+    }
 
     // Brings every part in line with the player's settings and its engine's state.
     void refresh()
@@ -133,14 +139,12 @@ public:
             m_position->setValue(loaded ? static_cast<int>(std::min<qint64>(engine->position(), INT_MAX)) : 0);
         }
 
-        if (engine && !m_video && engine->videoWidget()) {
-            m_video = engine->videoWidget();
-            m_video->setParent(this);
-            m_video->hide();
-        }
         layoutParts();
-        if (m_video)
-            m_video->setVisible(loaded && engine->hasVideo() && !m_videoRect.isEmpty());
+        const bool shown = loaded && engine->hasVideo() && !m_videoRect.isEmpty();
+        if (shown != m_videoShown) {
+            m_videoShown = shown;
+            update();
+        }
     }
 
 protected:
@@ -148,14 +152,33 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
+        QPainter p(this);
+        if (m_videoShown) {
+            // Black until the first frame comes, as a screen shows before the picture starts.
+            if (m_frame.isNull()) {
+                p.fillRect(m_videoRect, Qt::black);
+            } else {
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(m_videoRect, m_frame);
+            }
+        }
         if (!m_player->Border())
             return;
-        QPainter p(this);
         p.setPen(QColor(64, 64, 64));
         if (m_bar->isVisible())
             p.drawRect(m_bar->geometry().adjusted(-1, -1, 0, 0));
-        if (videoShown())
+        if (m_videoShown)
             p.drawRect(m_videoRect.adjusted(-1, -1, 0, 0));
+    }
+
+    // The picture takes the presses that land on it, as the controller does; elsewhere the player is
+    // transparent and presses reach what lies beneath it.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (m_videoShown && m_videoRect.contains(e->position().toPoint()))
+            e->accept();
+        else
+            e->ignore();
     }
 
 private:
@@ -171,8 +194,6 @@ private:
         m_videoRect = m_player->AutoResize() ? fittedMovieRect(movieSize, area)
                                              : QRect(QPoint(0, 0), area.isEmpty() ? QSize() : area);
         m_videoRect.translate(inset, inset);
-        if (m_video)
-            m_video->setGeometry(m_videoRect);
     }
 
     MoviePlayer* m_player;
@@ -183,8 +204,9 @@ private:
     QSlider* m_position;
     QToolButton* m_speakerButton;
     QSlider* m_volume;
-    QPointer<QWidget> m_video;
     QRect m_videoRect;
+    bool m_videoShown = false;
+    QImage m_frame;
 };
 
 MoviePlayer::MoviePlayer(Window* window, const QString& name, Bounds bounds, Locks locks)
@@ -212,7 +234,11 @@ bool MoviePlayer::ensureEngine()
     m_engine = factory->createEngine();
     if (!m_engine)
         return false;
-    m_engine->setListener({[this] { engineChanged(); }, [this] { engineFailed(); }});
+    m_engine->setListener({
+        [this] { engineChanged(); },
+        [this](const QString& reason) { engineFailed(reason); },
+        [this](const QImage& picture) { m_view->showFrame(picture); },
+    });
     m_engine->setVolume(m_volumePercent / 100.0);
     m_engine->setMuted(m_muted);
     return true;
@@ -226,6 +252,7 @@ void MoviePlayer::releaseEngine()
 
 void MoviePlayer::setMovie(MoviePtr movie)
 {
+    m_view->showFrame(QImage());
     if (!movie) {
         m_movie.reset();
         if (m_engine)
@@ -251,8 +278,12 @@ void MoviePlayer::engineChanged()
     m_view->refresh();
 }
 
-void MoviePlayer::engineFailed()
+void MoviePlayer::engineFailed(const QString& reason)
 {
+    // The user sees the player empty itself; why is said on stderr (a codec missing from the
+    // installation, say).
+    if (m_movie)
+        qWarning("lumopad: %s cannot be played: %s", qUtf8Printable(m_movie->path()), qUtf8Printable(reason));
     // The back end reports from inside its own signals: empty the player once they are over, and only
     // if the movie that failed is still the one loaded.
     std::weak_ptr<platform::Movie> failed = m_movie;

@@ -26,7 +26,7 @@ public:
     ~MoviePlayer() override;
 
     // The movie to play; null empties the player. A movie that turns out not to play empties it too,
-    // without a word.
+    // without a box (stderr says why).
     MoviePtr Movie() const { return m_movie; }
     void setMovie(MoviePtr movie);
     void Play();
@@ -68,7 +68,7 @@ private:
     bool ensureEngine();
     void releaseEngine();
     void engineChanged();
-    void engineFailed();
+    void engineFailed(const QString& reason);
     void stepBy(qint64 milliseconds);
     void changeSetting(bool& setting, bool on);
 

@@ -177,6 +177,23 @@ void MoviePlayerTest::playsAMovieWithItsPicture()
     QTRY_VERIFY(player->videoShown());
     // 320 x 240 shown at the top-left corner, scaled into the 219 x 197 above the controller.
     QTRY_COMPARE(player->videoArea(), QRect(0, 0, 219, 164));
+
+    // Painted by the player's own widget: the test picture's top row of bars, black, red, magenta,
+    // blue, yellow, green, cyan and white, each 40 of the movie's 320 pixels wide.
+    const QColor bars[] = {Qt::black, Qt::red, Qt::magenta, Qt::blue, Qt::yellow, Qt::green, Qt::cyan, Qt::white};
+    const auto near = [](QColor shown, QColor bar) {
+        return qAbs(shown.red() - bar.red()) < 48 && qAbs(shown.green() - bar.green()) < 48
+               && qAbs(shown.blue() - bar.blue()) < 48;
+    };
+    const auto barsShown = [&] {
+        const QImage shown = player->widget()->grab().toImage();
+        for (int bar = 0; bar < 8; ++bar) {
+            if (!near(shown.pixelColor((40 * bar + 20) * 219 / 320, 5), bars[bar]))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(barsShown());
 }
 
 void MoviePlayerTest::controllerPausesAndSteps()
