@@ -1,5 +1,6 @@
 #include "platform/MoviePlayer.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/MovieEngine.h"
 #include "platform/Modules.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace platform {
@@ -19,11 +21,42 @@ namespace {
 
 constexpr int kControllerHeight = 22;
 
-// The media module sits beside the executable; it is loaded once, at the first movie.
+const QString kMediaModule = QStringLiteral("lumopad_media");
+
+struct MediaModule {
+    QString baseName = kMediaModule;
+    bool tried = false;
+    MovieEngineFactory* factory = nullptr;
+};
+
+MediaModule& mediaModule()
+{
+    static MediaModule module;
+    return module;
+}
+
+// The media module sits beside the executable; it is loaded once, at the first movie. One that will
+// not load is said once: a line on stderr for whoever looks into the installation, and a message box
+// for the user who asked for the movie.
 MovieEngineFactory* movieEngineFactory()
 {
-    static MovieEngineFactory* factory = loadPluginModule<MovieEngineFactory>(QStringLiteral("lumopad_media"));
-    return factory;
+    MediaModule& module = mediaModule();
+    if (module.tried)
+        return module.factory;
+    module.tried = true;
+    QString error;
+    module.factory = loadPluginModule<MovieEngineFactory>(module.baseName, &error);
+    if (!module.factory) {
+        if (error.isEmpty())
+            error = QStringLiteral("it is not the media module of this version of the program");
+        qCritical("lumopad: movies cannot be played: the media module %s could not be loaded: %s",
+                  qUtf8Printable(modulePath(module.baseName)), qUtf8Printable(error));
+        // After the drop or command that asked for the movie is over: a drop must not wait for a box.
+        QTimer::singleShot(0, qApp, [error] {
+            MsgBox(QStringLiteral("ムービーを再生できません。メディアのモジュールを読み込めませんでした。\n%1").arg(error));
+        });
+    }
+    return module.factory;
 }
 
 QIcon standardIcon(QStyle::StandardPixmap which)
@@ -406,6 +439,11 @@ QRect MoviePlayer::videoArea() const
 QWidget* MoviePlayer::controller() const
 {
     return m_view->bar();
+}
+
+void MoviePlayer::setMediaModuleForTesting(const QString& baseName)
+{
+    mediaModule() = MediaModule{baseName.isEmpty() ? kMediaModule : baseName};
 }
 
 }  // namespace platform

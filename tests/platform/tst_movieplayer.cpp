@@ -27,6 +27,7 @@ private slots:
     void placesThePictureAtTheMoviesSize_data();
     void placesThePictureAtTheMoviesSize();
     void stepsAFrameOrASecond();
+    void aMediaModuleThatWillNotLoadIsSaidOnce();
     void mediaModuleIsLoadedByTheFirstMovieOnly();
     void playsASound();
     void playsAMovieWithItsPicture();
@@ -51,6 +52,23 @@ bool multimediaLoaded()
         return false;
     return maps.readAll().contains("libQt6Multimedia");
 }
+
+// Counts the critical lines the program writes to stderr while it lives.
+class CriticalLines {
+public:
+    CriticalLines() { s_previous = qInstallMessageHandler(&CriticalLines::handle); }
+    ~CriticalLines() { qInstallMessageHandler(s_previous); }
+    static inline QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtCriticalMsg)
+            lines << text;
+        s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 }  // namespace
 
@@ -136,6 +154,31 @@ void MoviePlayerTest::stepsAFrameOrASecond()
     QCOMPARE(platform::movieStepMilliseconds(true, 30), 33);
     QCOMPARE(platform::movieStepMilliseconds(true, 0), 40);  // rate not known: 25 a second
     QCOMPARE(platform::movieStepMilliseconds(false, 0), 1000);
+}
+
+void MoviePlayerTest::aMediaModuleThatWillNotLoadIsSaidOnce()
+{
+    MoviePlayer::setMediaModuleForTesting(QStringLiteral("lumopad_media_missing"));
+    CriticalLines::lines.clear();
+    {
+        CriticalLines stderrLines;
+        MoviePlayer* player = makePlayer();
+        player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
+        player->Play();
+        player->setMovie(platform::FolderItem(m_media.mov).openAsMovie());
+        QVERIFY(!player->Movie());
+        QVERIFY(!player->isPlaying());
+        QTRY_COMPARE(m_dialogs->messages.size(), 1);
+        QTest::qWait(50);
+    }
+    MoviePlayer::setMediaModuleForTesting(QString());
+
+    // One line names the module and the loader's reason; one box tells the user.
+    QCOMPARE(CriticalLines::lines.size(), 1);
+    QVERIFY2(CriticalLines::lines[0].contains(QStringLiteral("lumopad_media_missing")), qPrintable(CriticalLines::lines[0]));
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(m_dialogs->messages[0].contains(QStringLiteral("ムービー")));
+    m_dialogs->messages.clear();
 }
 
 void MoviePlayerTest::mediaModuleIsLoadedByTheFirstMovieOnly()
