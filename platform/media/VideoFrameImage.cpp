@@ -60,12 +60,21 @@ struct YuvMatrix {
     }
 };
 
-inline std::uint32_t clampedRgb(int r, int g, int b)
+// Channel sums are 16.16 fixed point and stay within -384..639 for every matrix above; the table
+// saturates them to 0..255 without a branch.
+struct Saturate {
+    uchar table[1024];
+    Saturate()
+    {
+        for (int i = 0; i < 1024; ++i)
+            table[i] = static_cast<uchar>(std::clamp(i - 384, 0, 255));
+    }
+};
+
+inline std::uint32_t rgb(const Saturate& s, int r, int g, int b)
 {
-    r = std::clamp(r >> 16, 0, 255);
-    g = std::clamp(g >> 16, 0, 255);
-    b = std::clamp(b >> 16, 0, 255);
-    return 0xff000000u | static_cast<std::uint32_t>(r << 16) | static_cast<std::uint32_t>(g << 8) | static_cast<std::uint32_t>(b);
+    return 0xff000000u | static_cast<std::uint32_t>(s.table[(r >> 16) + 384]) << 16
+           | static_cast<std::uint32_t>(s.table[(g >> 16) + 384]) << 8 | s.table[(b >> 16) + 384];
 }
 
 // 4:2:0 frames: a full-size luma plane and chroma at half size each way, either in two planes
@@ -84,16 +93,37 @@ QImage convertYuv420(const Yuv420& in, int width, int height, const YuvMatrix& m
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return image;
+    // Each term of the matrix for every byte value, worked out once per frame instead of per pixel.
+    int luma[256];
+    int crToRed[256];
+    int cbToGreen[256];
+    int crToGreen[256];
+    int cbToBlue[256];
+    for (int v = 0; v < 256; ++v) {
+        luma[v] = (v - m.yOffset) * m.yScale;
+        crToRed[v] = m.crToR * (v - 128);
+        cbToGreen[v] = m.cbToG * (v - 128);
+        crToGreen[v] = m.crToG * (v - 128);
+        cbToBlue[v] = m.cbToB * (v - 128);
+    }
+
+    static const Saturate saturate;
     for (int row = 0; row < height; ++row) {
-        const uchar* yRow = in.y + static_cast<qsizetype>(row) * in.yStride;
-        const qsizetype cRow = static_cast<qsizetype>(row / 2) * in.cStride;
+        const uchar* y = in.y + static_cast<qsizetype>(row) * in.yStride;
+        const uchar* cb = in.cb + static_cast<qsizetype>(row / 2) * in.cStride;
+        const uchar* cr = in.cr + static_cast<qsizetype>(row / 2) * in.cStride;
         auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(row));
-        for (int x = 0; x < width; ++x) {
-            const qsizetype c = cRow + static_cast<qsizetype>(x / 2) * in.cStep;
-            const int luma = (yRow[x] - m.yOffset) * m.yScale;
-            const int cb = in.cb[c] - 128;
-            const int cr = in.cr[c] - 128;
-            out[x] = clampedRgb(luma + m.crToR * cr, luma - m.cbToG * cb - m.crToG * cr, luma + m.cbToB * cb);
+        // Two pixels share one chroma sample; an odd last column has it to itself.
+        for (int x = 0; x < width; x += 2, cb += in.cStep, cr += in.cStep) {
+            const int r = crToRed[*cr];
+            const int g = cbToGreen[*cb] + crToGreen[*cr];
+            const int b = cbToBlue[*cb];
+            const int l0 = luma[y[x]];
+            out[x] = rgb(saturate, l0 + r, l0 - g, l0 + b);
+            if (x + 1 == width)
+                break;
+            const int l1 = luma[y[x + 1]];
+            out[x + 1] = rgb(saturate, l1 + r, l1 - g, l1 + b);
         }
     }
     return image;
