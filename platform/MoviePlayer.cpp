@@ -89,6 +89,42 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 };
 
+// The movie's picture: the latest frame scaled into the widget, black until the first one comes.
+// An ordinary child widget, not a native window: drops on it go on to the player, and it is opaque,
+// so a new frame repaints it alone rather than the window beneath.
+class MoviePicture : public QWidget {
+public:
+    explicit MoviePicture(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void showFrame(const QImage& frame)
+    {
+        m_frame = frame;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (m_frame.isNull()) {
+            p.fillRect(rect(), Qt::black);
+            return;
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), m_frame);
+    }
+
+    // Presses on the picture stay with the player, as on the controller.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    QImage m_frame;
+};
+
 }  // namespace
 
 // The player's widget: the movie's picture, when one shows, and the controller bar below it.
@@ -97,7 +133,9 @@ public:
     explicit MoviePlayerView(MoviePlayer* player)
         : m_player(player)
         , m_bar(new ControllerBar(this))
+        , m_picture(new MoviePicture(this))
     {
+        m_picture->hide();
         auto* row = new QHBoxLayout(m_bar);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
@@ -141,14 +179,8 @@ public:
 
     QWidget* bar() const { return m_bar; }
     QRect videoRect() const { return m_videoRect; }
-    bool videoShown() const { return m_videoShown; }
-
-    void showFrame(const QImage& frame)
-    {
-        m_frame = frame;
-        if (m_videoShown)
-            update(m_videoRect);
-    }
+    bool videoShown() const { return !m_picture->isHidden(); }
+    void showFrame(const QImage& frame) { m_picture->showFrame(frame); }
 
     // Brings every part in line with the player's settings and its engine's state.
     void refresh()
@@ -174,9 +206,9 @@ public:
 
         layoutParts();
         const bool shown = loaded && engine->hasVideo() && !m_videoRect.isEmpty();
-        if (shown != m_videoShown) {
-            m_videoShown = shown;
-            update();
+        if (shown != videoShown()) {
+            m_picture->setVisible(shown);
+            update();  // the border around it
         }
     }
 
@@ -185,33 +217,14 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        if (m_videoShown) {
-            // Black until the first frame comes, as a screen shows before the picture starts.
-            if (m_frame.isNull()) {
-                p.fillRect(m_videoRect, Qt::black);
-            } else {
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.drawImage(m_videoRect, m_frame);
-            }
-        }
         if (!m_player->Border())
             return;
+        QPainter p(this);
         p.setPen(QColor(64, 64, 64));
         if (m_bar->isVisible())
             p.drawRect(m_bar->geometry().adjusted(-1, -1, 0, 0));
-        if (m_videoShown)
+        if (videoShown())
             p.drawRect(m_videoRect.adjusted(-1, -1, 0, 0));
-    }
-
-    // The picture takes the presses that land on it, as the controller does; elsewhere the player is
-    // transparent and presses reach what lies beneath it.
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (m_videoShown && m_videoRect.contains(e->position().toPoint()))
-            e->accept();
-        else
-            e->ignore();
     }
 
 private:
@@ -227,6 +240,7 @@ private:
         m_videoRect = m_player->AutoResize() ? fittedMovieRect(movieSize, area)
                                              : QRect(QPoint(0, 0), area.isEmpty() ? QSize() : area);
         m_videoRect.translate(inset, inset);
+        m_picture->setGeometry(m_videoRect);
     }
 
     MoviePlayer* m_player;
@@ -237,9 +251,8 @@ private:
     QSlider* m_position;
     QToolButton* m_speakerButton;
     QSlider* m_volume;
+    MoviePicture* m_picture;
     QRect m_videoRect;
-    bool m_videoShown = false;
-    QImage m_frame;
 };
 
 MoviePlayer::MoviePlayer(Window* window, const QString& name, Bounds bounds, Locks locks)
