@@ -3,6 +3,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/TestFiles.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,7 +12,7 @@ using platform::Picture;
 using platform::RGB;
 
 // Drawing on pictures: pixel-exact shapes, state that stays with the surface, text from its baseline
-// and scaled picture copies.
+// and scaled picture copies; pictures read from files, large ones included.
 class GraphicsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +30,9 @@ private slots:
     void boxesGivenBackwardsSpanTheSamePixels();
     void aLineToItsStartIsThePensDot();
     void memorySurfacesTellWhatTheyTouched();
+    void picturesAboveQtsOwnLimitOpen();
+    void unreadablePicturesSayWhy_data();
+    void unreadablePicturesSayWhy();
 };
 
 namespace {
@@ -39,6 +43,34 @@ const Color kWhite = RGB(255, 255, 255);
 QRect inkBounds(Picture& p)
 {
     return inkBounds(p.image(), p.image().rect(), [](Color c) { return c != kWhite; });
+}
+
+// A PNG file's chunk: length, type, data and the CRC-32 of type and data.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray covered = type + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : covered) {
+        crc ^= static_cast<uchar>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << static_cast<quint32>(data.size());
+    out.writeRawData(covered.constData(), static_cast<int>(covered.size()));
+    out << ~crc;
+    return chunk;
+}
+
+// The start of a PNG file whose header claims a million pixels each way (4 TB at 32 bits a pixel),
+// as a damaged or hostile file may.
+QByteArray pngClaimingAMillionSquared()
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << quint32(1000000) << quint32(1000000) << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray(16, '\0'));
 }
 
 bool mirroredBothWays(Picture& p, const QRect& box)
@@ -304,6 +336,51 @@ void GraphicsTest::memorySurfacesTellWhatTheyTouched()
     QCOMPARE(told[0], QRect(30, 20, 10, 10));
     QCOMPARE(told[1], QRect(1, 2, 1, 1));
     QVERIFY(told[2].contains(QRect(QPoint(2, 5), QPoint(5, 9))));
+void GraphicsTest::picturesAboveQtsOwnLimitOpen()
+{
+    // One row more than 128 MB at 32 bits a pixel, where Qt stops decoding by itself: a photo of
+    // 34 megapixels, red on the left half and blue on the right.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    {
+        QImage photo(8192, 4097, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QPainter(&photo).fillRect(0, 0, 4096, 4097, Qt::red);
+        QVERIFY(photo.save(path, "JPG"));
+    }
+    QString why;
+    const auto picture = Picture::open(path, &why);
+    QVERIFY2(picture, qPrintable(why));
+    QCOMPARE(picture->Width(), 8192);
+    QCOMPARE(picture->Height(), 4097);
+    const QColor left = picture->image().pixelColor(100, 4000);
+    const QColor right = picture->image().pixelColor(8100, 100);
+    QVERIFY(left.red() > 200 && left.blue() < 60);
+    QVERIFY(right.blue() > 200 && right.red() < 60);
+}
+
+void GraphicsTest::unreadablePicturesSayWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text named as a photo") << "notes.JPG" << QByteArray("plain text, not a picture") << "";
+    QTest::newRow("header larger than memory: refused before decoding")
+        << "huge.png" << pngClaimingAMillionSquared() << "1000000 x 1000000 pixels";
+}
+
+void GraphicsTest::unreadablePicturesSayWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFileBytes(path, content);
+    QString why;
+    QVERIFY(Picture::open(path, &why) == nullptr);
+    QVERIFY(!why.isEmpty());
+    QVERIFY2(why.contains(reason), qPrintable(why));
 }
 
 QTEST_MAIN(GraphicsTest)
