@@ -336,6 +336,8 @@ void GraphicsTest::memorySurfacesTellWhatTheyTouched()
     QCOMPARE(told[0], QRect(30, 20, 10, 10));
     QCOMPARE(told[1], QRect(1, 2, 1, 1));
     QVERIFY(told[2].contains(QRect(QPoint(2, 5), QPoint(5, 9))));
+}
+
 void GraphicsTest::picturesAboveQtsOwnLimitOpen()
 {
     // One row more than 128 MB at 32 bits a pixel, where Qt stops decoding by itself: a photo of
