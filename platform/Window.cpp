@@ -1,11 +1,13 @@
 #include "platform/Window.h"
 
 #include "platform/Controls.h"
+#include "platform/DeferredActivation.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Menu.h"
 #include "platform/Picture.h"
 #include "platform/WindowWidgets.h"
+#include "platform/X11WindowHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -408,6 +410,11 @@ void Window::Show()
 {
     if (m_closed)
         return;
+    const QString windowSystem = QGuiApplication::platformName();
+    const bool x11 = windowSystem == QLatin1String("xcb");
+    // A floating window shows without taking the activation, so it does not become the window that
+    // menu commands go to until the user clicks it.
+    const bool activate = m_layout.frame != FrameKind::Floating;
     if (!m_frame->isVisible()) {
         if (!m_placed && m_layout.centred) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -419,19 +426,28 @@ void Window::Show()
         }
         if (m_placed)
             placeFrame();
-        if (m_layout.frame == FrameKind::Floating)
+        // Nor may an X11 window manager activate a window as it maps it: it would do so in its own
+        // time, after the activation asked for below.
+        if (!activate || x11)
             m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
         m_frame->show();
+        // Floating windows stay above the document windows; the modal dialog above the windows it
+        // blocks, even when the user clicks one of them.
+        if (m_layout.frame == FrameKind::Floating || m_layout.frame == FrameKind::MovableModal)
+            keepAboveItsGroup(m_frame);
     }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))  // it has no stacking to change
+    if (windowSystem != QLatin1String("offscreen"))  // it has no stacking to change
         m_frame->raise();
-    // A floating window shows without taking the activation, so it does not become the window that
-    // menu commands go to until the user clicks it.
-    if (m_layout.frame == FrameKind::Floating)
-        return;
-    m_frame->activateWindow();
-    if (Application* app = Application::instance())
-        app->windowActivated(this);
+    if (activate) {
+        if (Application* app = Application::instance())
+            app->windowActivated(this);
+    }
+    // X11 maps windows asynchronously: activating each as it is shown would let the one mapped last
+    // win, not the one shown last.
+    if (x11)
+        DeferredActivation::instance().shown(*this, activate);
+    else if (activate)
+        m_frame->activateWindow();
 }
 
 void Window::Hide()
