@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -64,15 +65,18 @@ public:
 
     void runModal(Window& window) override
     {
-        QWidget* frame = window.frameWidget();
+        // Either may be deleted while the loop runs: a closed window goes at a later pass.
+        const QPointer<Window> guard(&window);
+        const QPointer<QWidget> frame(window.frameWidget());
         frame->setWindowModality(Qt::ApplicationModal);
         QEventLoop loop;
         QObject::connect(&window, &Window::hidden, &loop, &QEventLoop::quit);
         QObject::connect(&window, &Window::closed, &loop, &QEventLoop::quit);
+        QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
         window.Show();
         if (window.isVisible())
             loop.exec(QEventLoop::DialogExec);
-        if (!window.isClosed())
+        if (guard && frame && !guard->isClosed())
             frame->setWindowModality(Qt::NonModal);
     }
 
