@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace platform {
 
@@ -32,6 +33,18 @@ public:
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);  // user text is never markup
         box.exec();
+    }
+
+    bool confirm(const QString& text, const QString& acceptButton) override
+    {
+        QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* accept = box.addButton(acceptButton, QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        box.setDefaultButton(accept);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == accept;
     }
 
     void beep() override { QApplication::beep(); }
@@ -111,6 +124,11 @@ void setDialogService(DialogService* service)
 void MsgBox(const QString& text)
 {
     dialogs().messageBox(text);
+}
+
+bool Confirm(const QString& text, const QString& acceptButton)
+{
+    return dialogs().confirm(text, acceptButton);
 }
 
 void Beep()
