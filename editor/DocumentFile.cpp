@@ -193,8 +193,8 @@ bool readsAsShiftJis(const QByteArray& bytes)
         return true;
     // The detector needs more than a few words: a short Japanese note it takes for Windows-1252,
     // or it gives no answer. Such bytes still tell: nearly every Japanese character in Shift_JIS
-    // starts with a byte from 0x81 to 0x9F, a control character in Latin-1 that no Latin-1 text
-    // holds.
+    // starts with a byte from 0x81 to 0x9F, and the bytes from 0x80 to 0x9F are control characters
+    // in Latin-1, which no Latin-1 text holds.
     return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte >= 0x80 && byte <= 0x9f;
