@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -462,8 +463,11 @@ void Window::ShowModal()
     if (m_closed)
         return;
     m_modalRunning = true;
+    // The loop may have deleted the window (a handler closed it and a later pass ran the deletion).
+    const QPointer<Window> self(this);
     dialogs().runModal(*this);
-    m_modalRunning = false;
+    if (self)
+        m_modalRunning = false;
 }
 
 void Window::Close()
