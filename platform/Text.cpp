@@ -235,6 +235,13 @@ int byteOffsetFromUtf16Offset(const QString& text, int utf16Offset)
     return bytes;
 }
 
+int Asc(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return static_cast<int>(text.toUcs4().front());
+}
+
 QString Uppercase(const QString& text)
 {
     return text.toUpper();
