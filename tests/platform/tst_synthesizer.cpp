@@ -11,17 +11,23 @@ using namespace platform;
 namespace {
 
 constexpr int kRate = 44100;  // the engine's sample rate
+constexpr float kAudible = 0.01f;
+constexpr float kSilent = 1e-4f;
 
-// The loudest sample of the next `seconds` of sound.
+// The loudest sample of the next `seconds` of sound, or NaN when the engine rendered nothing (so
+// that every comparison with it fails: a renderer that gives nothing never passes for silence).
 float peakOf(Synthesizer& synth, double seconds)
 {
     const int frames = static_cast<int>(seconds * kRate);
-    std::vector<float> left(frames), right(frames);
+    std::vector<float> left(frames, NAN), right(frames, NAN);
     if (!synth.render(frames, left.data(), right.data()))
-        return -1;
+        return NAN;
     float peak = 0;
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
+        if (std::isnan(left[i]) || std::isnan(right[i]))
+            return NAN;
         peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    }
     return peak;
 }
 
@@ -33,12 +39,10 @@ std::unique_ptr<Synthesizer> offlineEngine(const char* soundFont = SynthesizerOp
     return loadSynthesizer(options);
 }
 
-constexpr float kAudible = 0.01f;
-constexpr float kSilent = 1e-4f;
-
 }  // namespace
 
-// The note engine, rendered into memory: no sound card needed.
+// The note engine, rendered into memory: no sound card needed. Every test that expects silence
+// first hears the same engine sound, so that an engine that renders nothing cannot pass.
 class SynthesizerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -80,6 +84,9 @@ void SynthesizerTest::notesOutsideMidiSoundNothing()
     QVERIFY(synth);
     synth->noteOn(1, note, velocity);
     QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
+    // The same engine sounds a note that MIDI has.
+    synth->noteOn(1, 60, 100);
+    QCOMPARE_GT(peakOf(*synth, 0.3), kAudible);
 }
 
 void SynthesizerTest::programChangesTheSound()
@@ -87,12 +94,15 @@ void SynthesizerTest::programChangesTheSound()
     // The same note on two programs renders two different waves.
     auto render = [](int program) {
         auto synth = offlineEngine();
-        synth->noteOn(program, 60, 100);
         std::vector<float> left(4096), right(4096);
-        synth->render(4096, left.data(), right.data());
+        if (synth) {
+            synth->noteOn(program, 60, 100);
+            synth->render(4096, left.data(), right.data());
+        }
         return left;
     };
     const auto piano = render(1);
+    QVERIFY(std::any_of(piano.begin(), piano.end(), [](float s) { return std::fabs(s) > kAudible; }));
     QCOMPARE(render(1), piano);  // rendering is repeatable
     QVERIFY(render(74) != piano);
 }
@@ -101,9 +111,16 @@ void SynthesizerTest::missingSoundFontIsSilentNotFatal()
 {
     auto synth = offlineEngine("/nonexistent/none.sf2");
     QVERIFY(synth);
+    QVERIFY(QByteArray::fromStdString(synth->soundFontError()).contains("/nonexistent/none.sf2"));
     synth->noteOn(1, 60, 100);
     QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
     synth->noteOff(60);
+    // With the sound font there, the same note sounds.
+    auto sounding = offlineEngine();
+    QVERIFY(sounding);
+    QCOMPARE(sounding->soundFontError(), std::string());
+    sounding->noteOn(1, 60, 100);
+    QCOMPARE_GT(peakOf(*sounding, 0.3), kAudible);
 }
 
 QTEST_GUILESS_MAIN(SynthesizerTest)
