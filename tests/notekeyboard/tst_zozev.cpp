@@ -3,6 +3,7 @@
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/NoteRecorder.h"
+#include "tests/support/RenderedSound.h"
 #include "tests/support/TestWindow.h"
 
 #include <QAbstractItemView>
@@ -12,8 +13,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 using platform::Color;
 using platform::RGB;
@@ -703,25 +702,14 @@ void ZozevTest::keysSoundThroughTheEngine()
         options.liveAudio = false;
         return platform::loadSynthesizer(options, error);
     });
-    auto peakOf = [](double seconds) {
-        const int frames = static_cast<int>(seconds * 44100);
-        std::vector<float> left(frames), right(frames);
-        if (!platform::Synthesizer::instance().render(frames, left.data(), right.data()))
-            return -1.0f;
-        float peak = 0;
-        for (int i = 0; i < frames; ++i)
-            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-        return peak;
-    };
+    auto peakOf = [](double seconds) { return peakOfNextSound(platform::Synthesizer::instance(), seconds); };
 
     ZOZEV& window = openKeyboard();
     clickKey(window, "Oval1");
     QCOMPARE_GT(peakOf(0.3), 0.005f);
     type(window, Qt::Key_Space, QStringLiteral(" "));
     peakOf(3.0);  // the release dies away
-    const float after = peakOf(0.2);
-    QCOMPARE_GE(after, 0.0f);
-    QCOMPARE_LT(after, 1e-4f);
+    QCOMPARE_LT(peakOf(0.2), 1e-4f);
 }
 
 QTEST_MAIN(ZozevTest)

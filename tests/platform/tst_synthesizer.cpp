@@ -1,4 +1,5 @@
 #include "platform/Synthesizer.h"
+#include "tests/support/RenderedSound.h"
 
 #include <QtTest>
 
@@ -10,26 +11,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kRate = 44100;  // the engine's sample rate
 constexpr float kAudible = 0.01f;
 constexpr float kSilent = 1e-4f;
-
-// The loudest sample of the next `seconds` of sound, or NaN when the engine rendered nothing (so
-// that every comparison with it fails: a renderer that gives nothing never passes for silence).
-float peakOf(Synthesizer& synth, double seconds)
-{
-    const int frames = static_cast<int>(seconds * kRate);
-    std::vector<float> left(frames, NAN), right(frames, NAN);
-    if (!synth.render(frames, left.data(), right.data()))
-        return NAN;
-    float peak = 0;
-    for (int i = 0; i < frames; ++i) {
-        if (std::isnan(left[i]) || std::isnan(right[i]))
-            return NAN;
-        peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-    }
-    return peak;
-}
 
 std::unique_ptr<Synthesizer> offlineEngine(const char* soundFont = SynthesizerOptions{}.soundFont)
 {
@@ -42,7 +25,8 @@ std::unique_ptr<Synthesizer> offlineEngine(const char* soundFont = SynthesizerOp
 }  // namespace
 
 // The note engine, rendered into memory: no sound card needed. Every test that expects silence
-// first hears the same engine sound, so that an engine that renders nothing cannot pass.
+// also hears an engine sound, and a render that gives nothing fails every comparison, so that an
+// engine that renders only silence cannot pass.
 class SynthesizerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -57,12 +41,12 @@ void SynthesizerTest::noteOnSoundsAndNoteOffStops()
 {
     auto synth = offlineEngine();
     QVERIFY2(synth, "the engine module did not load");
-    QCOMPARE_LT(peakOf(*synth, 0.2), kSilent);
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.2), kSilent);
     synth->noteOn(1, 60, 100);
-    QCOMPARE_GT(peakOf(*synth, 0.5), kAudible);
+    QCOMPARE_GT(peakOfNextSound(*synth, 0.5), kAudible);
     synth->noteOff(60);
-    peakOf(*synth, 3.0);  // the release dies away
-    QCOMPARE_LT(peakOf(*synth, 0.2), kSilent);
+    peakOfNextSound(*synth, 3.0);  // the release dies away
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.2), kSilent);
 }
 
 void SynthesizerTest::notesOutsideMidiSoundNothing_data()
@@ -83,10 +67,10 @@ void SynthesizerTest::notesOutsideMidiSoundNothing()
     auto synth = offlineEngine();
     QVERIFY(synth);
     synth->noteOn(1, note, velocity);
-    QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.3), kSilent);
     // The same engine sounds a note that MIDI has.
     synth->noteOn(1, 60, 100);
-    QCOMPARE_GT(peakOf(*synth, 0.3), kAudible);
+    QCOMPARE_GT(peakOfNextSound(*synth, 0.3), kAudible);
 }
 
 void SynthesizerTest::programChangesTheSound()
@@ -113,14 +97,14 @@ void SynthesizerTest::missingSoundFontIsSilentNotFatal()
     QVERIFY(synth);
     QVERIFY(QByteArray::fromStdString(synth->soundFontError()).contains("/nonexistent/none.sf2"));
     synth->noteOn(1, 60, 100);
-    QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.3), kSilent);
     synth->noteOff(60);
     // With the sound font there, the same note sounds.
     auto sounding = offlineEngine();
     QVERIFY(sounding);
     QCOMPARE(sounding->soundFontError(), std::string());
     sounding->noteOn(1, 60, 100);
-    QCOMPARE_GT(peakOf(*sounding, 0.3), kAudible);
+    QCOMPARE_GT(peakOfNextSound(*sounding, 0.3), kAudible);
 }
 
 QTEST_GUILESS_MAIN(SynthesizerTest)
