@@ -155,11 +155,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event)
         return;
     if (event->key() == Qt::Key_Escape && m_window->pressEscapeButton())
         return;
-    const QString key = event->text();
-    bool consumed = false;
-    if (!key.isEmpty())
-        guarded([&] { consumed = m_window->Event_KeyDown(key); });
-    if (!consumed)
+    if (!m_window->raiseKeyDown(*event))
         QWidget::keyPressEvent(event);
 }
 
@@ -690,6 +686,37 @@ bool Window::pressEscapeButton()
         }
     }
     return false;
+}
+
+namespace {
+// The text a key press stands for: its character, or the character codes the arrow keys have
+// always had in KeyDown.
+QString keyText(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    default:
+        return event.text();
+    }
+}
+}  // namespace
+
+bool Window::raiseKeyDown(const QKeyEvent& event)
+{
+    const QString key = keyText(event);
+    if (key.isEmpty() || m_closed)
+        return false;
+    m_keyAutoRepeat = event.isAutoRepeat();
+    const bool consumed = guardedResult<bool>(false, [&] { return Event_KeyDown(key); });
+    m_keyAutoRepeat = false;
+    return consumed;
 }
 
 void Window::openAndShow()
