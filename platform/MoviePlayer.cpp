@@ -49,8 +49,8 @@ MovieEngineFactory* movieEngineFactory()
     if (!module.factory) {
         if (error.isEmpty())
             error = QStringLiteral("it is not the media module of this version of the program");
-        qCritical("lumopad: movies cannot be played: the media module %s could not be loaded: %s",
-                  qUtf8Printable(modulePath(module.baseName)), qUtf8Printable(error));
+        sayOnStderr(QStringLiteral("movies cannot be played: the media module %1 could not be loaded: %2")
+                        .arg(modulePath(module.baseName), error));
         // After the drop or command that asked for the movie is over: a drop must not wait for a box.
         QTimer::singleShot(0, qApp, [error] {
             MsgBox(QStringLiteral("ムービーを再生できません。メディアのモジュールを読み込めませんでした。\n%1").arg(error));
@@ -329,7 +329,7 @@ void MoviePlayer::engineFailed(const QString& reason)
     // The user sees the player empty itself; why is said on stderr (a codec missing from the
     // installation, say).
     if (m_movie)
-        qWarning("lumopad: %s cannot be played: %s", qUtf8Printable(m_movie->path()), qUtf8Printable(reason));
+        sayOnStderr(QStringLiteral("%1 cannot be played: %2").arg(m_movie->path(), reason));
     // The back end reports from inside its own signals: empty the player once they are over, and only
     // if the movie that failed is still the one loaded.
     std::weak_ptr<platform::Movie> failed = m_movie;

@@ -30,10 +30,9 @@ SynthState& state()
     return s;
 }
 
-// One line on stderr for each fault, so that a missing package can be found from a terminal.
 void sayOnStderr(const std::string& line)
 {
-    qWarning("Lumopad: %s", line.c_str());
+    platform::sayOnStderr(QString::fromStdString(line));
 }
 
 std::unique_ptr<Synthesizer> makeSynthesizer(const Synthesizer::Factory& make, std::string& failureForUser)

@@ -53,17 +53,17 @@ bool multimediaLoaded()
     return maps.readAll().contains("libQt6Multimedia");
 }
 
-// Counts the critical lines the program writes to stderr while it lives.
-class CriticalLines {
+// Collects the lines the program itself writes to stderr while it lives.
+class ProgramLines {
 public:
-    CriticalLines() { s_previous = qInstallMessageHandler(&CriticalLines::handle); }
-    ~CriticalLines() { qInstallMessageHandler(s_previous); }
+    ProgramLines() { s_previous = qInstallMessageHandler(&ProgramLines::handle); }
+    ~ProgramLines() { qInstallMessageHandler(s_previous); }
     static inline QStringList lines;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
-        if (type == QtCriticalMsg)
+        if (text.startsWith(QLatin1String("lumopad: ")))
             lines << text;
         s_previous(type, context, text);
     }
@@ -159,9 +159,9 @@ void MoviePlayerTest::stepsAFrameOrASecond()
 void MoviePlayerTest::aMediaModuleThatWillNotLoadIsSaidOnce()
 {
     MoviePlayer::setMediaModuleForTesting(QStringLiteral("lumopad_media_missing"));
-    CriticalLines::lines.clear();
+    ProgramLines::lines.clear();
     {
-        CriticalLines stderrLines;
+        ProgramLines stderrLines;
         MoviePlayer* player = makePlayer();
         player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
         player->Play();
@@ -174,8 +174,8 @@ void MoviePlayerTest::aMediaModuleThatWillNotLoadIsSaidOnce()
     MoviePlayer::setMediaModuleForTesting(QString());
 
     // One line names the module and the loader's reason; one box tells the user.
-    QCOMPARE(CriticalLines::lines.size(), 1);
-    QVERIFY2(CriticalLines::lines[0].contains(QStringLiteral("lumopad_media_missing")), qPrintable(CriticalLines::lines[0]));
+    QCOMPARE(ProgramLines::lines.size(), 1);
+    QVERIFY2(ProgramLines::lines[0].contains(QStringLiteral("lumopad_media_missing")), qPrintable(ProgramLines::lines[0]));
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages[0].contains(QStringLiteral("ムービー")));
     m_dialogs->messages.clear();

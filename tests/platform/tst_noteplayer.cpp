@@ -200,7 +200,7 @@ void NotePlayerTest::failureIsToldOnceWhenANoteIsAsked()
     player->PlayNote(60, 64);
     player->PlayNote(62, 64);
     QCOMPARE(stderrLines.lines.size(), 1);
-    const QRegularExpression line(QStringLiteral("^Lumopad: ") + said + QStringLiteral("; notes will sound nothing$"));
+    const QRegularExpression line(QStringLiteral("^lumopad: ") + said + QStringLiteral("; notes will sound nothing$"));
     QVERIFY2(line.match(stderrLines.lines.first()).hasMatch(), qPrintable(stderrLines.lines.first()));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(QRegularExpression(said).match(dialogs.messages.first()).hasMatch());
@@ -223,7 +223,7 @@ void NotePlayerTest::missingSoundOutputIsOnlySaidOnStderr()
     player->PlayNote(60, 64);
     player->PlayNote(62, 64);
     QCOMPARE(stderrLines.lines,
-             QStringList{"Lumopad: no sound output could be opened (alsa: no card); notes will sound nowhere"});
+             QStringList{"lumopad: no sound output could be opened (alsa: no card); notes will sound nowhere"});
     QCOMPARE(dialogs.messages, QStringList{});
     QCOMPARE(reached.size(), 2);
 
