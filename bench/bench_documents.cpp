@@ -1,5 +1,6 @@
 // Opening a 10 MB plain-text document into an editor window and saving it back, timed.
 //   bench_documents [megabytes]
+#include "bench/BenchSupport.h"
 #include "editor/TextWindow.h"
 #include "platform/FolderItem.h"
 #include "shell/App.h"
@@ -36,19 +37,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// The offscreen platform warns at every window raised; the figures are what matters here.
-void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void measure(const char* label, const QString& path, int runs)
 {
     std::vector<double> opens;
@@ -79,16 +67,14 @@ void measure(const char* label, const QString& path, int runs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::printf("%-30s %5.1f MB  open %7.1f ms  save %7.1f ms  (median of %d)\n", label,
-                QFile(path).size() / 1e6, median(opens), median(saves), runs);
+                QFile(path).size() / 1e6, bench::median(opens), bench::median(saves), runs);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietWarnings);
+    bench::prepare();
     QApplication qapp(argc, argv);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
     QTemporaryDir folder;

@@ -6,6 +6,7 @@
 // of the largest pattern (Generator 5 or 9: 198,000 points on each surface) under 200 ms.
 // The last line times the largest pattern through the one-pixel setter, every pixel reported to the
 // window as it is set: what writing through the surfaces pixel by pixel would cost.
+#include "bench/BenchSupport.h"
 #include "drawing/PointPatterns.h"
 #include "platform/Picture.h"
 #include "platform/System.h"
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Two bare images of the drawing's size.
 class ImageTarget : public PatternTarget {
@@ -96,7 +85,7 @@ double timeReference(Draw draw, int number, int runs)
         draw(number, target, platform::Rnd);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return median(times);
+    return bench::median(times);
 }
 
 platform::WindowLayout drawingLayout()
@@ -107,7 +96,10 @@ platform::WindowLayout drawingLayout()
     return layout;
 }
 
-double timePress(Draw draw, int number, int runs)
+// A drawing window and its back buffer, fresh for every run; the clock runs from the press until
+// the screen shows the points.
+template <class Target>
+double timeOnWindow(Draw draw, int number, int runs)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
@@ -119,41 +111,20 @@ double timePress(Draw draw, int number, int runs)
         QElapsedTimer timer;
         timer.start();
         {
-            PatternSurfaces surfaces(window, *backBuffer);
-            draw(number, surfaces, platform::Rnd);
+            Target target(window, *backBuffer);
+            draw(number, target, platform::Rnd);
         }
-        QCoreApplication::processEvents();  // the one repaint that shows the points
+        QCoreApplication::processEvents();  // the repaint that shows the points
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return median(times);
-}
-
-double timeOnePixelAtATime(Draw draw, int number, int runs)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        platform::Window window(drawingLayout());
-        window.openAndShow();
-        const platform::PicturePtr backBuffer = platform::NewPicture(300, 300);
-        QCoreApplication::processEvents();
-        platform::setRandomSeedForTesting(run + 1);
-        QElapsedTimer timer;
-        timer.start();
-        OnePixelAtATime target(window, *backBuffer);
-        draw(number, target, platform::Rnd);
-        QCoreApplication::processEvents();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(times);
+    return bench::median(times);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietWarnings);
+    bench::prepare();
     QApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
@@ -161,15 +132,15 @@ int main(int argc, char** argv)
                 "ratio", runs);
     for (const auto& [name, draw] : {std::pair{"Auto", Draw(drawAutoPattern)}, std::pair{"Generator", Draw(drawGeneratorPattern)}}) {
         for (int number = 1; number <= 10; ++number) {
-            const double press = timePress(draw, number, runs);
+            const double press = timeOnWindow<PatternSurfaces>(draw, number, runs);
             const double reference = timeReference(draw, number, runs);
             std::printf("%-9s %4d %12.1f %12.1f %7.2f\n", name, number, press, reference, press / reference);
         }
     }
-    const double largest = timePress(drawGeneratorPattern, 9, runs);
+    const double largest = timeOnWindow<PatternSurfaces>(drawGeneratorPattern, 9, runs);
     std::printf("\nlargest press (Generator 9, 2 x 198,000 points): %.1f ms, goal under 200 ms: %s\n", largest,
                 largest < 200 ? "met" : "NOT MET");
-    const double slow = timeOnePixelAtATime(drawGeneratorPattern, 9, std::min(runs, 3));
+    const double slow = timeOnWindow<OnePixelAtATime>(drawGeneratorPattern, 9, std::min(runs, 3));
     std::printf("the same one pixel at a time through the surfaces: %.1f ms (%.1f x the press)\n", slow, slow / largest);
     return 0;
 }

@@ -37,6 +37,18 @@ std::int32_t Int(double value)
     return platform::toInt32(value);
 }
 
+// A counted loop as the patterns are written: the counter starts at 1 and the pass runs while it is
+// at most the bound; the background-task hook ends every pass. A step of 2 is a body that adds 1 to
+// its own counter besides the loop's 1, so such a loop runs half the passes its bound suggests.
+template <class Body>
+void countedLoop(int bound, int step, Body body)
+{
+    for (int counter = 1; counter <= bound; counter += step) {
+        body(counter);
+        platform::Application::DoEvents();
+    }
+}
+
 // The working state of one press, and the steps that the patterns of both buttons are built from.
 // Every value that the patterns draw or compute goes through here in the order the steps are
 // written, so that a seeded press always draws the same random numbers for the same points.
@@ -100,22 +112,21 @@ public:
     void put(Color c) { m_target.put(x, y, c); }
     void putOnWindow(Color c) { m_target.putOnWindow(x, y, c); }
 
+    // The cross fold, the self fold and the damped self fold, each followed by a put.
+    void foldThreeTimes(Color c)
+    {
+        crossFold();
+        put(c);
+        selfFold();
+        put(c);
+        dampedSelfFold();
+        put(c);
+    }
+
 private:
     PatternTarget& m_target;
     const RandomSource& m_rnd;
 };
-
-// A counted loop as the patterns are written: the counter starts at 1 and the pass runs while it is
-// at most the bound; the background-task hook ends every pass. A step of 2 is a body that adds 1 to
-// its own counter besides the loop's 1, so such a loop runs half the passes its bound suggests.
-template <class Body>
-void countedLoop(int bound, int step, Body body)
-{
-    for (int counter = 1; counter <= bound; counter += step) {
-        body(counter);
-        platform::Application::DoEvents();
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // "Auto": 10,000 passes, each from the point the pass before left, drawn over the window's size.
@@ -190,12 +201,7 @@ void auto1(AutoPress& p)
         const Color dim = p.dimmed();
         p.randomPoint();
         p.put(p.base);
-        p.crossFold();
-        p.put(dim);
-        p.selfFold();
-        p.put(dim);
-        p.dampedSelfFold();
-        p.put(dim);
+        p.foldThreeTimes(dim);
     });
 }
 
@@ -353,6 +359,32 @@ struct GeneratorPress : Press {
         g = Int(Rnd() * B);
         b = Int(Rnd() * C);
     }
+    // Patterns 6 and 7: the random point in the colour of the components just drawn, then a streak
+    // of 99 points, each faded by 0.999 and shrunk by the factor.
+    void streakFromRandomPoint(double shrinkFactor)
+    {
+        randomPoint();
+        c = RGB(r, g, b);
+        put(c);
+        countedLoop(99, 1, [&](int) {
+            fade(0.999);
+            shrink(shrinkFactor);
+            put(c);
+        });
+    }
+    // Patterns 2 to 4: 500 outer passes, each drawing components Int(Rnd x 255) and running 50 inner
+    // passes; every inner pass opens with a colour of its own, c1, for its random dot.
+    template <class Inner>
+    void randomDotPasses(Inner inner)
+    {
+        countedLoop(999, 2, [&](int) {
+            drawComponents(255);
+            countedLoop(99, 2, [&](int) {
+                c1 = colour(255);
+                inner();
+            });
+        });
+    }
     // Shrink by 0.99 and plot, then three times fade, shrink and plot: the inner pass of patterns
     // 5 and 9. The first plot is in the colour the pass before left.
     void shrinkAndFadeFourTimes()
@@ -375,32 +407,18 @@ void generator1(GeneratorPress& p)
         countedLoop(99, 2, [&](int) {
             p.fade(0.99);
             p.randomPoint();
-            p.crossFold();
-            p.put(p.c);
-            p.selfFold();
-            p.put(p.c);
-            p.dampedSelfFold();
-            p.put(p.c);
+            p.foldThreeTimes(p.c);
         });
     });
 }
 
 void generator2(GeneratorPress& p)
 {
-    countedLoop(999, 2, [&](int) {
-        p.drawComponents(255);
-        countedLoop(99, 2, [&](int) {
-            p.c1 = p.colour(255);
-            p.c = RGB(p.r, p.g, p.b);
-            p.randomPoint();
-            p.put(p.c1);
-            p.crossFold();
-            p.put(p.c);
-            p.selfFold();
-            p.put(p.c);
-            p.dampedSelfFold();
-            p.put(p.c);
-        });
+    p.randomDotPasses([&] {
+        p.c = RGB(p.r, p.g, p.b);
+        p.randomPoint();
+        p.put(p.c1);
+        p.foldThreeTimes(p.c);
     });
 }
 
@@ -408,41 +426,33 @@ void generator2(GeneratorPress& p)
 // row takes a fresh coordinate instead, not moved or tested again.
 void generator3(GeneratorPress& p)
 {
-    countedLoop(999, 2, [&](int) {
-        p.drawComponents(255);
-        countedLoop(99, 2, [&](int) {
-            p.c1 = p.colour(255);
-            p.randomPoint();
-            p.put(p.c1);
-            p.x = p.x + 1;
-            if (p.x >= p.W())
-                p.x = p.randomX();
-            p.y = p.y + 1;
-            if (p.y >= p.H())
-                p.y = p.randomY();
-            p.fade(0.99);
-            p.put(p.c);
-        });
+    p.randomDotPasses([&] {
+        p.randomPoint();
+        p.put(p.c1);
+        p.x = p.x + 1;
+        if (p.x >= p.W())
+            p.x = p.randomX();
+        p.y = p.y + 1;
+        if (p.y >= p.H())
+            p.y = p.randomY();
+        p.fade(0.99);
+        p.put(p.c);
     });
 }
 
 void generator4(GeneratorPress& p)
 {
-    countedLoop(999, 2, [&](int) {
-        p.drawComponents(255);
-        countedLoop(99, 2, [&](int) {
-            p.c1 = p.colour(255);
-            p.c = RGB(p.r, p.g, p.b);
-            p.randomPoint();
-            p.put(p.c1);
+    p.randomDotPasses([&] {
+        p.c = RGB(p.r, p.g, p.b);
+        p.randomPoint();
+        p.put(p.c1);
+        p.selfFold();
+        p.put(p.c);
+        for (int step = 0; step < 3; ++step) {
+            p.fade(0.99);
             p.selfFold();
             p.put(p.c);
-            for (int step = 0; step < 3; ++step) {
-                p.fade(0.99);
-                p.selfFold();
-                p.put(p.c);
-            }
-        });
+        }
     });
 }
 
@@ -462,14 +472,7 @@ void generator6(GeneratorPress& p)
     p.drawLimits();
     countedLoop(999, 1, [&](int) {
         p.drawLimitedComponents();
-        p.randomPoint();
-        p.c = RGB(p.r, p.g, p.b);
-        p.put(p.c);
-        countedLoop(99, 1, [&](int) {
-            p.fade(0.999);
-            p.shrink(0.999);
-            p.put(p.c);
-        });
+        p.streakFromRandomPoint(0.999);
     });
 }
 
@@ -477,14 +480,7 @@ void generator7(GeneratorPress& p)
 {
     countedLoop(999, 1, [&](int) {
         p.drawComponents(256);
-        p.randomPoint();
-        p.c = RGB(p.r, p.g, p.b);
-        p.put(p.c);
-        countedLoop(99, 1, [&](int) {
-            p.fade(0.999);
-            p.shrink(0.7777777);
-            p.put(p.c);
-        });
+        p.streakFromRandomPoint(0.7777777);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/System.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <vector>
 
@@ -91,4 +92,13 @@ inline int countPixels(const QImage& image, platform::Color c)
             count += (line[x] & 0xffffff) == c.rgb;
     }
     return count;
+}
+
+// The smallest rectangle that holds every point put.
+inline QRect extent(const std::vector<Put>& puts)
+{
+    QRect bounds;
+    for (const Put& p : puts)
+        bounds |= QRect(p.x, p.y, 1, 1);
+    return bounds;
 }

@@ -94,16 +94,10 @@ void AutoPatternsTest::pointsSpreadOverTheWholeWindow_data()
 void AutoPatternsTest::pointsSpreadOverTheWholeWindow()
 {
     QFETCH(int, number);
-    const RecordedPress press = pressAuto(number, 400, 60);
-    int right = 0;
-    int bottom = 0;
-    for (const Put& p : press.puts()) {
-        QVERIFY2(p.x >= 0 && p.x < 400 && p.y >= 0 && p.y < 60, qPrintable(QStringLiteral("(%1, %2)").arg(p.x).arg(p.y)));
-        right = std::max(right, p.x);
-        bottom = std::max(bottom, p.y);
-    }
-    QVERIFY(right >= 390);
-    QVERIFY(bottom >= 58);
+    const QRect bounds = extent(pressAuto(number, 400, 60).puts());
+    QVERIFY(QRect(0, 0, 400, 60).contains(bounds));
+    QVERIFY(bounds.right() >= 390);
+    QVERIFY(bounds.bottom() >= 58);
 }
 
 // Patterns 4 to 10 begin from the press's starting point (its first two draws); patterns 1 to 3

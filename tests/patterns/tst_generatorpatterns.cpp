@@ -92,16 +92,10 @@ void GeneratorPatternsTest::pointsStayInsideTheWindow_data()
 void GeneratorPatternsTest::pointsStayInsideTheWindow()
 {
     QFETCH(int, number);
-    const RecordedPress press = pressGenerator(number, 400, 60);
-    int right = 0;
-    int bottom = 0;
-    for (const Put& p : press.puts()) {
-        QVERIFY2(p.x >= 0 && p.x < 400 && p.y >= 0 && p.y < 60, qPrintable(QStringLiteral("(%1, %2)").arg(p.x).arg(p.y)));
-        right = std::max(right, p.x);
-        bottom = std::max(bottom, p.y);
-    }
-    QVERIFY(right >= 380);
-    QVERIFY(bottom >= 57);
+    const QRect bounds = extent(pressGenerator(number, 400, 60).puts());
+    QVERIFY(QRect(0, 0, 400, 60).contains(bounds));
+    QVERIFY(bounds.right() >= 380);
+    QVERIFY(bounds.bottom() >= 57);
 }
 
 // Three points per inner pass in one colour, darker from inner pass to inner pass; even the first
