@@ -1,8 +1,7 @@
 #pragma once
 
-// What the window benchmarks share.
+// What the benchmarks that drive windows share.
 
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,9 +18,9 @@ inline void quietWarnings(QtMsgType type, const QMessageLogContext&, const QStri
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// Under the offscreen platform unless QT_QPA_PLATFORM names another, with Qt's warnings quiet.
-// Called before the application object is made.
-inline void prepare()
+// Before the application object: the offscreen platform unless QT_QPA_PLATFORM names another, and
+// its warnings kept out of the figures.
+inline void prepareQt()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

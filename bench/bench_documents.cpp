@@ -37,6 +37,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+using bench::median;
+
 void measure(const char* label, const QString& path, int runs)
 {
     std::vector<double> opens;
@@ -67,14 +69,14 @@ void measure(const char* label, const QString& path, int runs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::printf("%-30s %5.1f MB  open %7.1f ms  save %7.1f ms  (median of %d)\n", label,
-                QFile(path).size() / 1e6, bench::median(opens), bench::median(saves), runs);
+                QFile(path).size() / 1e6, median(opens), median(saves), runs);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    bench::prepare();
+    bench::prepareQt();
     QApplication qapp(argc, argv);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
     QTemporaryDir folder;

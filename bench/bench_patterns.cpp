@@ -124,7 +124,7 @@ double timeOnWindow(Draw draw, int number, int runs)
 
 int main(int argc, char** argv)
 {
-    bench::prepare();
+    bench::prepareQt();
     QApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 

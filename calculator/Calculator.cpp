@@ -7,6 +7,7 @@
 #include <cmath>
 
 using platform::Str;
+using platform::TextEquals;
 using platform::Val;
 
 namespace {
@@ -15,14 +16,14 @@ namespace {
 bool isOperatorCharacter(QChar c)
 {
     static const QString characters = QStringLiteral("+mr-*x/^sctlj");
-    return characters.contains(c);
+    return characters.contains(c, Qt::CaseInsensitive);
 }
 
 // Typed keys that choose an operation and show the running result.
 bool isChainingKey(const QString& key)
 {
     static const QStringList keys{"+", "-", "*", "x", "/", "^", "s", "c", "t", "l", "j"};
-    return keys.contains(key);
+    return keys.contains(key, Qt::CaseInsensitive);
 }
 
 // Return, and Enter as some keyboards type it.
@@ -45,33 +46,33 @@ void Calculator::Keisan()
     // Without a first operand the operations that need one give the empty text.
     const auto needingFin = [&](auto compute) { Nin = noFirstOperand ? Fin : Str(compute()); };
 
-    if (Fun == QLatin1String("+")) {
+    if (TextEquals(Fun, QLatin1String("+"))) {
         Nin = Str(T + F);
-    } else if (Fun == QLatin1String("m")) {
+    } else if (TextEquals(Fun, QLatin1String("m"))) {
         if (!noFirstOperand)
             CalcMemory += F;
         Nin.clear();
-    } else if (Fun == QLatin1String("r")) {
+    } else if (TextEquals(Fun, QLatin1String("r"))) {
         Nin = Str(CalcMemory);
         CalcMemory = 0;
-    } else if (Fun == QLatin1String("-")) {
+    } else if (TextEquals(Fun, QLatin1String("-"))) {
         // As "+": a missing first operand reads as 0, never leaving an earlier result on show.
         Nin = Str(F - T);
-    } else if (Fun == QLatin1String("*") || Fun == QLatin1String("x")) {
+    } else if (TextEquals(Fun, QLatin1String("*")) || TextEquals(Fun, QLatin1String("x"))) {
         needingFin([&] { return F * T; });
-    } else if (Fun == QLatin1String("/")) {
+    } else if (TextEquals(Fun, QLatin1String("/"))) {
         needingFin([&] { return F / T; });
-    } else if (Fun == QLatin1String("^")) {
+    } else if (TextEquals(Fun, QLatin1String("^"))) {
         needingFin([&] { return std::pow(F, T); });
-    } else if (Fun == QLatin1String("s")) {
+    } else if (TextEquals(Fun, QLatin1String("s"))) {
         needingFin([&] { return std::sin(F); });
-    } else if (Fun == QLatin1String("c")) {
+    } else if (TextEquals(Fun, QLatin1String("c"))) {
         needingFin([&] { return std::cos(F); });
-    } else if (Fun == QLatin1String("t")) {
+    } else if (TextEquals(Fun, QLatin1String("t"))) {
         needingFin([&] { return std::tan(F); });
-    } else if (Fun == QLatin1String("l")) {
+    } else if (TextEquals(Fun, QLatin1String("l"))) {
         needingFin([&] { return std::log(F); });
-    } else if (Fun == QLatin1String("j")) {
+    } else if (TextEquals(Fun, QLatin1String("j"))) {
         needingFin([&] { return std::log(F) / std::log(10.0); });
     }
 }
@@ -154,7 +155,7 @@ Calculator::KeyOutcome Calculator::KeyDown(const QString& key)
         return {.consumed = true};
     }
     // "a" clears, and is not typed into the emptied display, where it would read as 0.
-    if (key == QLatin1String("a")) {
+    if (TextEquals(key, QLatin1String("a"))) {
         AC();
         return {.consumed = true};
     }
@@ -165,12 +166,12 @@ Calculator::KeyOutcome Calculator::KeyDown(const QString& key)
         // operator followed by the next operand alone.
         return {.selectDisplay = true};
     }
-    if (key == QLatin1String("m")) {
+    if (TextEquals(key, QLatin1String("m"))) {
         evaluateAndChoose(key);
         Display = Fin;
         return {};
     }
-    if (key == QLatin1String("r")) {
+    if (TextEquals(key, QLatin1String("r"))) {
         Keisan();
         Fun = key;
         Display = Str(CalcMemory);

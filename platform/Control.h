@@ -67,7 +67,7 @@ public:
     void setEnabled(bool e);
 
     // Repaints the control (erasing first when asked).
-    void Refresh(bool eraseBackground = true);
+    virtual void Refresh(bool eraseBackground = true);
 
     // Places this control inside another one: positions stay window pixels, but the control moves,
     // clips and stacks with its parent, and what it does not take falls through to the parent.

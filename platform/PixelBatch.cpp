@@ -31,7 +31,7 @@ PixelBatch::~PixelBatch()
 {
     if (m_right < m_left || !m_surface.m_changed)
         return;
-    m_surface.m_changed();
+    m_surface.m_changed(QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)));
 }
 
 }  // namespace platform

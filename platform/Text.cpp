@@ -235,6 +235,11 @@ int byteOffsetFromUtf16Offset(const QString& text, int utf16Offset)
     return bytes;
 }
 
+bool TextEquals(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QString Uppercase(const QString& text)
 {
     return text.toUpper();

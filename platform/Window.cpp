@@ -496,10 +496,8 @@ void Window::Refresh(bool eraseBackground)
     if (m_overlay)
         m_overlay->fill(Qt::transparent);
     m_client->update();
-    for (Control* c : m_controls) {
-        if (c->widget())
-            c->widget()->update();
-    }
+    for (Control* c : m_controls)
+        c->Refresh(eraseBackground);
 }
 
 Graphics& Window::graphics()
@@ -508,19 +506,55 @@ Graphics& Window::graphics()
         auto image = std::make_unique<QImage>(std::max(1, m_width), std::max(1, m_height),
                                               QImage::Format_ARGB32_Premultiplied);
         image->fill(Qt::transparent);
+        const bool shown = m_overlay != nullptr;
         if (m_overlay) {
             QPainter p(image.get());
             p.drawImage(0, 0, *m_overlay);
         }
         m_overlay = std::move(image);
-        m_overlayGraphics = std::make_unique<Graphics>(m_overlay.get(), &m_graphicsState, [this] {
-            if (!m_closed)
-                m_client->showOverlay(m_overlay.get());
-        });
-        if (!m_closed)
+        m_overlayGraphics = std::make_unique<Graphics>(m_overlay.get(), &m_graphicsState,
+                                                       [this](const QRect& area) { overlayChanged(area); });
+        // The layer shows from the first drawing that canvases do not take; one already shown now
+        // shows the new image.
+        if (shown && !m_closed)
             m_client->showOverlay(m_overlay.get());
     }
     return *m_overlayGraphics;
+}
+
+void Window::overlayChanged(const QRect& area)
+{
+    if (m_closed)
+        return;
+    // Where a canvas with a surface of its own covers the window, the drawing lands on that surface,
+    // as drawing on the screen would: the canvas's own later drawing then shows over it. The topmost
+    // canvas (the last made) takes it first.
+    QRect left = area;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend() && !left.isEmpty(); ++it) {
+        auto* canvas = qobject_cast<Canvas*>(*it);
+        if (!canvas || !canvas->hasSurface() || !canvas->Visible() || canvas->parentControl())
+            continue;
+        const QRect covered = left.intersected(QRect(canvas->Left(), canvas->Top(), canvas->Width(), canvas->Height()));
+        if (covered.isEmpty())
+            continue;
+        canvas->takeWindowDrawing(*m_overlay, covered);
+        clearOverlay(covered);
+        if (covered == left)
+            left = QRect();
+    }
+    if (!left.isEmpty())
+        m_client->showOverlay(m_overlay.get());
+}
+
+void Window::clearOverlay(const QRect& area)
+{
+    if (area.width() == 1 && area.height() == 1) {
+        m_overlay->setPixel(area.topLeft(), 0);
+        return;
+    }
+    QPainter p(m_overlay.get());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, Qt::transparent);
 }
 
 void Window::AcceptPictureDrop()
@@ -572,6 +606,11 @@ void Window::registerControl(Control* control)
 }
 
 void Window::setTabOrder(std::initializer_list<Control*> controls)
+{
+    setTabOrder(std::vector<Control*>(controls));
+}
+
+void Window::setTabOrder(const std::vector<Control*>& controls)
 {
     QWidget* previous = nullptr;
     for (Control* c : controls) {

@@ -96,7 +96,8 @@ public:
     bool isModalRunning() const { return m_modalRunning; }
 
     // Drawing straight on the window, outside its Paint event: it shows at once, above the controls,
-    // and lasts until the next Refresh.
+    // and lasts until the next Refresh. Where a canvas that has a surface of its own covers the
+    // window, it lands on that surface instead (see Canvas::graphics).
     Graphics& graphics();
     GraphicsState& graphicsState() { return m_graphicsState; }
 
@@ -131,6 +132,7 @@ public:
 
     // The order Tab moves the focus in, where it is not the order the controls were made in.
     void setTabOrder(std::initializer_list<Control*> controls);
+    void setTabOrder(const std::vector<Control*>& controls);
 
     QWidget* widget() const;       // the client area, where controls and drawing live
     QWidget* frameWidget() const;  // the top-level window
@@ -182,6 +184,8 @@ private:
     friend class WindowFrame;
     [[noreturn]] static void throwNoControl(const QString& name);
     void applySize(int width, int height, bool byUser);
+    void overlayChanged(const QRect& area);
+    void clearOverlay(const QRect& area);
     void placeFrame();
     int menuBarHeight() const;
 

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libfluidsynth-dev
   # run time
-  qt6-qpa-plugins libqt6multimediawidgets6 libqt6svg6
+  qt6-qpa-plugins libqt6multimedia6 libqt6svg6
   timgm6mb-soundfont fonts-ipafont-gothic fonts-ipafont-mincho
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # tests and screenshots

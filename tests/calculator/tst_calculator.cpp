@@ -92,7 +92,7 @@ void CalculatorTest::keisan_data()
     QTest::newRow("m without Fin keeps the memory") << "m" << "" << "m" << 1.0 << "" << 1.0;
     QTest::newRow("r recalls and clears") << "7" << "3" << "r" << 2.5 << "2.5" << 0.0;
     QTest::newRow("nothing pending changes nothing") << "+5" << "3" << "" << 3.0 << "9" << 3.0;
-    QTest::newRow("codes are compared by case") << "X2" << "3" << "X" << 0.0 << "9" << 0.0;
+    QTest::newRow("letter case does not count") << "X2" << "3" << "X" << 0.0 << "6" << 0.0;
 }
 
 void CalculatorTest::keisan()
@@ -154,7 +154,8 @@ void CalculatorTest::keys_data()
     QTest::newRow("m then Return stores it") << "7m\r" << "" << "" << "" << "" << 7.0;
     QTest::newRow("r shows the memory at once") << "7m\rr" << "7r" << "" << "r" << "" << 7.0;
     QTest::newRow("r then Return recalls and clears") << "7m\rr\r" << "7" << "" << "" << "" << 0.0;
-    QTest::newRow("other keys are left to the field") << "1.5X" << "1.5X" << "" << "" << "" << 0.0;
+    QTest::newRow("upper-case keys act as lower-case") << "2X3\r" << "6" << "" << "" << "" << 0.0;
+    QTest::newRow("other keys are left to the field") << "1.5q" << "1.5q" << "" << "" << "" << 0.0;
 }
 
 void CalculatorTest::keys()

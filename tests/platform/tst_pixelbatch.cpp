@@ -45,7 +45,11 @@ void PixelBatchTest::reportsTheChangeOnceAtTheEnd()
     image.fill(Qt::transparent);
     platform::GraphicsState state;
     int reports = 0;
-    platform::Graphics surface(&image, &state, [&] { ++reports; });
+    QRect reported;
+    platform::Graphics surface(&image, &state, [&](const QRect& area) {
+        ++reports;
+        reported = area;
+    });
     {
         platform::PixelBatch batch(surface);
         for (int i = 0; i < 1000; ++i)
@@ -53,6 +57,7 @@ void PixelBatchTest::reportsTheChangeOnceAtTheEnd()
         QCOMPARE(reports, 0);
     }
     QCOMPARE(reports, 1);
+    QCOMPARE(reported, QRect(0, 0, 50, 20));  // what the pixels set cover
     QCOMPARE(surface.pixel(49, 19), RGB(0, 0, 255));
     {
         // Nothing set on the surface (every pixel outside), nothing to report.

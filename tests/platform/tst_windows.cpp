@@ -1,7 +1,9 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/PopupMenu.h"
 #include "platform/Window.h"
 
+#include <QComboBox>
 #include <QtTest>
 
 using namespace platform;
@@ -160,6 +162,8 @@ private slots:
     void sizesStayWithinTheLayoutLimits();
     void positionsAreTheClientArea();
     void floatingWindowDoesNotTakeTheFront();
+    void popupChoiceOfTheShownRow_data();
+    void popupChoiceOfTheShownRow();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -348,6 +352,37 @@ void WindowsTest::floatingWindowDoesNotTakeTheFront()
     QCOMPARE(m_app->frontWindow(), &later);
     later.Hide();
     QCOMPARE(m_app->frontWindow(), &document);
+}
+
+void WindowsTest::popupChoiceOfTheShownRow_data()
+{
+    QTest::addColumn<bool>("changeOnSameRow");
+    QTest::newRow("by default nothing changed") << false;
+    QTest::newRow("rows that act each time") << true;
+}
+
+void WindowsTest::popupChoiceOfTheShownRow()
+{
+    QFETCH(bool, changeOnSameRow);
+    auto* window = new Window(layoutOf("popup"));
+    auto* popup = new PopupMenu(window, QStringLiteral("Rows"), {0, 0, 80, 20}, {}, {"a", "b", "c"});
+    popup->setChangeOnSameRow(changeOnSameRow);
+    int changes = 0;
+    popup->onChange = [&] { ++changes; };
+    window->openAndShow();
+    const int again = changeOnSameRow ? 1 : 0;
+
+    popup->chooseRow(1);
+    QCOMPARE(changes, 1);
+    popup->chooseRow(1);
+    QCOMPARE(changes, 1 + again);
+    // Code that sets the row raises Change once, and the user's choice of that row afterwards is
+    // a choice of the shown row.
+    popup->setListIndex(2);
+    QCOMPARE(changes, 2 + again);
+    emit qobject_cast<QComboBox*>(popup->widget())->activated(2);
+    QCOMPARE(changes, 2 + 2 * again);
+    QCOMPARE(popup->ListIndex(), 2);
 }
 
 QTEST_MAIN(WindowsTest)
