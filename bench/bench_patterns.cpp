@@ -1,20 +1,23 @@
 // A press of each point pattern of the drawing tool's palette, timed on a 300 x 300 drawing.
 //   bench_patterns [runs]
-// "press" is what a button press costs: the pattern written into the window's surface and the back
-// buffer, and the screen brought up to date once. The reference runs the same pattern, with the same
-// random numbers, into two bare images: the arithmetic and the pixel writes alone. The goal is a press
-// of the largest pattern (Generator 5 or 9: 198,000 points on each surface) under 200 ms.
-// The last line times the largest pattern through the one-pixel setter, every pixel reported to the
-// window as it is set: what writing through the surfaces pixel by pixel would cost.
+// "press" is what a press of the button costs in the drawing tool: the undo copy, the pattern written
+// into the window's surface and the back buffer, and the screen brought up to date. The reference
+// runs the same pattern, from the same random numbers, into two bare pixel arrays: the arithmetic
+// and the pixel writes alone. The goal is a press of the largest pattern (Generator 5 or 9: 198,000 points
+// on each surface) under 200 ms. The last line times the largest pattern through the one-pixel
+// setter of both surfaces, each pixel reported to the window as it is set.
 #include "bench/BenchSupport.h"
+#include "drawing/DrawingWindows.h"
 #include "drawing/PointPatterns.h"
+#include "platform/FolderItem.h"
 #include "platform/Picture.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "shell/App.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,31 +26,38 @@
 
 namespace {
 
-// Two bare images of the drawing's size.
+// Two bare pixel arrays of the drawing's size, written word by word: the least a press can cost.
 class ImageTarget : public PatternTarget {
 public:
     ImageTarget(int width, int height)
-        : m_window(width, height, QImage::Format_ARGB32_Premultiplied)
-        , m_backBuffer(width, height, QImage::Format_ARGB32_Premultiplied)
+        : m_width(width)
+        , m_height(height)
+        , m_window(std::size_t(width) * height, 0xffffffffu)
+        , m_backBuffer(std::size_t(width) * height, 0xffffffffu)
     {
     }
-    int width() const override { return m_window.width(); }
-    int height() const override { return m_window.height(); }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
     void put(int x, int y, platform::Color c) override
     {
-        putOnWindow(x, y, c);
-        if (m_backBuffer.rect().contains(x, y))
-            m_backBuffer.setPixel(x, y, 0xff000000u | c.rgb);
+        if (inside(x, y)) {
+            m_window[std::size_t(y) * m_width + x] = 0xff000000u | c.rgb;
+            m_backBuffer[std::size_t(y) * m_width + x] = 0xff000000u | c.rgb;
+        }
     }
     void putOnWindow(int x, int y, platform::Color c) override
     {
-        if (m_window.rect().contains(x, y))
-            m_window.setPixel(x, y, 0xff000000u | c.rgb);
+        if (inside(x, y))
+            m_window[std::size_t(y) * m_width + x] = 0xff000000u | c.rgb;
     }
 
 private:
-    QImage m_window;
-    QImage m_backBuffer;
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+    int m_width;
+    int m_height;
+    std::vector<std::uint32_t> m_window;
+    std::vector<std::uint32_t> m_backBuffer;
 };
 
 // Both surfaces through Graphics::setPixel, one call per pixel.
@@ -88,34 +98,41 @@ double timeReference(Draw draw, int number, int runs)
     return bench::median(times);
 }
 
-platform::WindowLayout drawingLayout()
+// Presses of the button with the pen size chosen in the palette, each followed by the repaint that
+// shows the points, and Undo.
+double timePress(platform::PushButton* button, int number, int runs)
 {
-    platform::WindowLayout layout;
-    layout.title = QStringLiteral("Lumo-Draw");
-    layout.backColor = platform::RGB(255, 255, 255);
-    return layout;
-}
-
-// A drawing window and its back buffer, fresh for every run; the clock runs from the press until
-// the screen shows the points.
-template <class Target>
-double timeOnWindow(Draw draw, int number, int runs)
-{
+    ToolWindow::instance().SizeMenu->chooseRow(number - 1);
+    QCoreApplication::processEvents();
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
-        platform::Window window(drawingLayout());
-        window.openAndShow();
-        const platform::PicturePtr backBuffer = platform::NewPicture(300, 300);
-        QCoreApplication::processEvents();
         platform::setRandomSeedForTesting(run + 1);
         QElapsedTimer timer;
         timer.start();
-        {
-            Target target(window, *backBuffer);
-            draw(number, target, platform::Rnd);
-        }
-        QCoreApplication::processEvents();  // the repaint that shows the points
+        button->Push();
+        QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        DrawWindow::instance()._EditUndo_Action();
+        QCoreApplication::processEvents();
+    }
+    return bench::median(times);
+}
+
+// The largest pattern through the one-pixel setter of the drawing window and of the back buffer.
+double timeOnePixelAtATime(int runs)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        DrawWindow& drawing = DrawWindow::instance();
+        OnePixelAtATime target(drawing, *drawing.jpicture);
+        platform::setRandomSeedForTesting(run + 1);
+        QElapsedTimer timer;
+        timer.start();
+        drawGeneratorPattern(9, target, platform::Rnd);
+        QCoreApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        drawing._EditUndo_Action();
+        QCoreApplication::processEvents();
     }
     return bench::median(times);
 }
@@ -127,20 +144,30 @@ int main(int argc, char** argv)
     bench::prepareQt();
     QApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    QTemporaryDir folder;
+    platform::setApplicationFolderForTesting(folder.path());
+    _Startup();
+    SizeWindow::instance().PushButton1->Push();  // the drawing tool at 300 x 300
+    QCoreApplication::processEvents();
+    ToolWindow& palette = ToolWindow::instance();
 
     std::printf("%-14s %12s %12s %7s   (medians of %d runs, 300 x 300)\n", "pattern", "press ms", "reference ms",
                 "ratio", runs);
-    for (const auto& [name, draw] : {std::pair{"Auto", Draw(drawAutoPattern)}, std::pair{"Generator", Draw(drawGeneratorPattern)}}) {
+    double largest = 0;
+    for (const auto& [button, draw] : {std::pair{palette.Auto, Draw(drawAutoPattern)},
+                                       std::pair{palette.Generator, Draw(drawGeneratorPattern)}}) {
         for (int number = 1; number <= 10; ++number) {
-            const double press = timeOnWindow<PatternSurfaces>(draw, number, runs);
+            const double press = timePress(button, number, runs);
             const double reference = timeReference(draw, number, runs);
-            std::printf("%-9s %4d %12.1f %12.1f %7.2f\n", name, number, press, reference, press / reference);
+            std::printf("%-9s %4d %12.1f %12.1f %7.2f\n", qPrintable(button->Caption()), number, press, reference,
+                        press / reference);
+            if (button == palette.Generator && number == 9)
+                largest = press;
         }
     }
-    const double largest = timeOnWindow<PatternSurfaces>(drawGeneratorPattern, 9, runs);
     std::printf("\nlargest press (Generator 9, 2 x 198,000 points): %.1f ms, goal under 200 ms: %s\n", largest,
                 largest < 200 ? "met" : "NOT MET");
-    const double slow = timeOnWindow<OnePixelAtATime>(drawGeneratorPattern, 9, std::min(runs, 3));
+    const double slow = timeOnePixelAtATime(std::min(runs, 3));
     std::printf("the same one pixel at a time through the surfaces: %.1f ms (%.1f x the press)\n", slow, slow / largest);
     return 0;
 }
