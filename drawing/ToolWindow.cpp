@@ -246,8 +246,8 @@ void ToolWindow::OpenPicture_Action()
         const auto file = platform::GetOpenFolderItem(QStringLiteral("accept/all"));
         if (!file)
             return;
-        // A file that holds no picture leaves the drawing as it was.
-        const platform::PicturePtr picture = file->openAsPicture();
+        // A file that holds no picture leaves the drawing as it was; the user is told why.
+        const platform::PicturePtr picture = platform::openChosenPicture(*file);
         if (!picture)
             return;
         // Stretched over the whole window: first its own surface, then the back buffer.

@@ -489,6 +489,16 @@ protected:
             p.drawRects(ovalFrameRows(box, bw, bw));
         }
     }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        // The oval's own shape takes presses: a press in a corner of its box reaches whatever
+        // lies beneath, another oval whose box overlaps this one included.
+        QWidget::resizeEvent(e);
+        const QVector<QRect> rows = ovalRows(rect());
+        QRegion shape;
+        shape.setRects(rows.constData(), static_cast<int>(rows.size()));
+        setMask(shape);
+    }
     void mousePressEvent(QMouseEvent* e) override
     {
         if (!m_oval->onMouseDown) {

@@ -15,6 +15,7 @@ PopupMenu::PopupMenu(Window* window, const QString& name, Bounds bounds, Locks l
     m_combo->addItems(rows);
     m_combo->setCurrentIndex(rows.isEmpty() ? -1 : 0);
     setWidget(m_combo);
+    letWindowSeeKeysFirst();
     applyTextStyle();
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this] {
         m_changedByChoice = true;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 namespace platform {
@@ -137,6 +138,8 @@ public:
     QWidget* widget() const;       // the client area, where controls and drawing live
     QWidget* frameWidget() const;  // the top-level window
     const WindowLayout& layout() const { return m_layout; }
+    // While KeyDown runs: whether the key comes from a held key's repetition.
+    bool keyIsAutoRepeat() const { return m_keyAutoRepeat; }
 
     // The shared paint rule: when a backdrop picture is set, draw it scaled over the whole area.
     static void PaintStretchedBackdrop(Graphics& g, const PicturePtr& backdrop, int width, int height);
@@ -151,6 +154,8 @@ public:
     virtual void Event_Resized() {}
     virtual bool Event_MouseDown(int x, int y) { return false; }
     virtual void Event_MouseEnter() {}
+    // The typed key as text: its character, or for the arrow keys the characters 28 to 31 (left,
+    // right, up, down). Returns whether the key is consumed.
     virtual bool Event_KeyDown(const QString& key) { return false; }
     virtual void Event_EnableMenuItems() {}
     virtual void Event_Activate() {}
@@ -165,6 +170,8 @@ public:
     std::optional<DragItem> dropItemFor(const class QMimeData* data) const;
     bool pressDefaultButton();
     bool pressEscapeButton();
+    // Raises KeyDown for a typed key; returns whether the window consumed it.
+    bool raiseKeyDown(const QKeyEvent& event);
 
 signals:
     void hidden();
@@ -201,6 +208,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_modalRunning = false;
+    bool m_keyAutoRepeat = false;
     PicturePtr m_backdrop;
     GraphicsState m_graphicsState;
     std::unique_ptr<QImage> m_overlay;

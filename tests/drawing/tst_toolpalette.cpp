@@ -31,7 +31,7 @@ private slots:
     void freeAndPickerActEachTimeTheyAreChosen();
     void fillCoversTheDrawingUntilUndo();
     void openPictureStretchesItOverTheDrawing();
-    void openPictureWithoutAPictureLeavesTheDrawing();
+    void openPictureWithoutAPictureLeavesTheDrawingAndSaysWhy();
     void patternButtonsSaveTheDrawingForUndo();
     void saveBmpWritesTheBackBuffer();
     void failedSaveIsReportedAndKeepsTheOldFile();
@@ -232,7 +232,7 @@ void ToolPaletteTest::openPictureStretchesItOverTheDrawing()
     QCOMPARE(inkOf(backBuffer(), kBlue), QRect());
 }
 
-void ToolPaletteTest::openPictureWithoutAPictureLeavesTheDrawing()
+void ToolPaletteTest::openPictureWithoutAPictureLeavesTheDrawingAndSaysWhy()
 {
     writeFileBytes(path(QStringLiteral("notes.txt")), "not a picture");
     drawRedSquare({10, 10, 20, 20});
@@ -240,7 +240,8 @@ void ToolPaletteTest::openPictureWithoutAPictureLeavesTheDrawing()
     dialogs().openAnswers = {path(QStringLiteral("notes.txt")), std::nullopt};
     ToolWindow::instance().OpenPicture->Push();
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(10, 10, 20, 20));
-    QVERIFY(dialogs().messages.isEmpty());
+    QCOMPARE(dialogs().messages.size(), 1);
+    QVERIFY(dialogs().messages.first().contains(QStringLiteral("notes.txt")));
 
     // Cancelled: nothing changes, but the drawing was saved for Undo as the button found it.
     ToolWindow::instance().OpenPicture->Push();

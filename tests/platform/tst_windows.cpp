@@ -135,6 +135,26 @@ public:
     QString stillReadable;
 };
 
+// A question as the save-before-close dialog is one: hidden until ShowModal, a button that hides it.
+class Question : public Window, public ImplicitInstance<Question> {
+public:
+    Question()
+        : Window(questionLayout())
+    {
+        Answer = add<PushButton>(QStringLiteral("Answer"), Bounds{10, 10, 60, 20}, Locks{}, QStringLiteral("OK"));
+        Answer->onAction = [this] { Hide(); };
+    }
+    PushButton* Answer;
+
+private:
+    static WindowLayout questionLayout()
+    {
+        WindowLayout l = layoutOf("question", FrameKind::MovableModal, false);
+        l.visible = false;
+        return l;
+    }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -164,6 +184,8 @@ private slots:
     void floatingWindowDoesNotTakeTheFront();
     void popupChoiceOfTheShownRow_data();
     void popupChoiceOfTheShownRow();
+    void modalLoopEndsWhateverBecomesOfTheDialog_data();
+    void modalLoopEndsWhateverBecomesOfTheDialog();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -383,6 +405,45 @@ void WindowsTest::popupChoiceOfTheShownRow()
     emit qobject_cast<QComboBox*>(popup->widget())->activated(2);
     QCOMPARE(changes, 2 + 2 * again);
     QCOMPARE(popup->ListIndex(), 2);
+}
+
+void WindowsTest::modalLoopEndsWhateverBecomesOfTheDialog_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("its button hides it") << "hide";
+    QTest::newRow("it closes") << "close";
+    QTest::newRow("it closes and a later pass deletes it") << "delete";
+}
+
+// The platform's own modal loop, not a scripted answer.
+void WindowsTest::modalLoopEndsWhateverBecomesOfTheDialog()
+{
+    QFETCH(QString, ending);
+
+    QPointer<Question> dialog = &Question::instance();
+    bool modalWhileRunning = false;
+    QTimer::singleShot(0, qApp, [&] {
+        modalWhileRunning = dialog->isModalRunning() && QApplication::activeModalWidget() == dialog->frameWidget();
+        if (ending == QLatin1String("hide")) {
+            QTest::mouseClick(dialog->Answer->widget(), Qt::LeftButton);
+            return;
+        }
+        dialog->Close();
+        if (ending == QLatin1String("delete"))
+            flushDeletes();
+    });
+    dialog->ShowModal();
+
+    QVERIFY(modalWhileRunning);
+    QCOMPARE(bool(dialog), ending != QLatin1String("delete"));
+    if (dialog) {
+        QVERIFY(!dialog->isModalRunning());
+        QVERIFY(!dialog->isVisible());
+    }
+    if (ending == QLatin1String("hide")) {
+        QCOMPARE(dialog->frameWidget()->windowModality(), Qt::NonModal);
+        QCOMPARE(Question::existing(), dialog.data());
+    }
 }
 
 QTEST_MAIN(WindowsTest)
