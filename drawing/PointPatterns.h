@@ -27,7 +27,7 @@ public:
 };
 
 // The drawing window's own surface and its back buffer, written straight into their images. A press
-// sets up to 250,000 pixels on each: they reach the screen together, once, when this object goes.
+// sets up to 198,000 pixels on each: they reach the screen together, once, when this object goes.
 class PatternSurfaces : public PatternTarget {
 public:
     PatternSurfaces(platform::Window& window, platform::Picture& backBuffer);
