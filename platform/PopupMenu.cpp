@@ -91,6 +91,8 @@ ComboBox::ComboBox(Window* window, const QString& name, Bounds bounds, Locks loc
 {
     combo()->setEditable(true);
     combo()->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text belongs to the box, not to its window's KeyDown.
+    letWindowSeeKeysFirst(false);
     setAutoComplete(false);
     // A chosen row changes the text too: one signal for both, so that a choice raises Change once.
     QObject::disconnect(combo(), &QComboBox::currentIndexChanged, this, nullptr);

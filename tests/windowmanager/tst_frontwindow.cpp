@@ -1,5 +1,8 @@
 #include "accessories/ExWindow.h"
 #include "accessories/PowerWindow.h"
+#include "drawing/DrawWindow.h"
+#include "drawing/SizeWindow.h"
+#include "drawing/ToolWindow.h"
 #include "editor/SaveChanges.h"
 #include "editor/TextWindow.h"
 #include "tests/support/AppFixture.h"
@@ -16,6 +19,7 @@ class FrontWindowTest : public QObject {
 private slots:
     void cardModeShowsThePaletteInFrontOfTheCard();
     void saveDialogStaysInFrontOfItsWindow();
+    void drawingWindowComesInFrontOfItsPalette();
 };
 
 void FrontWindowTest::cardModeShowsThePaletteInFrontOfTheCard()
@@ -61,6 +65,26 @@ void FrontWindowTest::saveDialogStaysInFrontOfItsWindow()
     QCOMPARE(fixture.dialogs().modalRuns, 1);
     QVERIFY2(shownInFront.isEmpty(), qPrintable(shownInFront));
     QVERIFY2(afterClickOnTheEditor.isEmpty(), qPrintable(afterClickOnTheEditor));
+}
+
+void FrontWindowTest::drawingWindowComesInFrontOfItsPalette()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    WindowStack stack;
+    stack.settle();
+    // The user clicks the editor, whose menu holds the tool's item.
+    stack.click(stack.titleBarOf(TextWindow::instance()));
+    QVERIFY(stack.settle([&] { return stack.isActive(TextWindow::instance()); }));
+
+    QVERIFY(AppFixture::choose("mnuDraw"));
+    stack.settle();
+    // The size dialog's OK shows the palette first and the drawing window second.
+    SizeWindow::instance().PushButton1->Push();
+    const bool drawingInFront = stack.settle([&] {
+        return stack.isAbove(DrawWindow::instance(), ToolWindow::instance())
+            && stack.isActive(DrawWindow::instance());
+    });
+    QVERIFY2(drawingInFront, qPrintable(stack.describe()));
 }
 
 LUMOPAD_WINDOW_MANAGER_TEST_MAIN(FrontWindowTest)
