@@ -4,8 +4,9 @@
 // into the window's surface and the back buffer, and the screen brought up to date. The reference
 // runs the same pattern, from the same random numbers, into two bare pixel arrays: the arithmetic
 // and the pixel writes alone. The goal is a press of the largest pattern (Generator 5 or 9: 198,000 points
-// on each surface) under 200 ms. The last line times the largest pattern through the one-pixel
-// setter of both surfaces, each pixel reported to the window as it is set.
+// on each surface) under 200 ms. The next line times the largest pattern through the one-pixel
+// setter of both surfaces, each pixel reported to the window as it is set; then the largest press on
+// a 2000 x 2000 drawing, where the one update of the screen covers the whole drawing.
 #include "bench/BenchSupport.h"
 #include "drawing/DrawingWindows.h"
 #include "drawing/PointPatterns.h"
@@ -169,5 +170,13 @@ int main(int argc, char** argv)
                 largest < 200 ? "met" : "NOT MET");
     const double slow = timeOnePixelAtATime(std::min(runs, 3));
     std::printf("the same one pixel at a time through the surfaces: %.1f ms (%.1f x the press)\n", slow, slow / largest);
+
+    // The points spread over the whole drawing, so the one update covers all of it.
+    SizeWindow::instance().WidthField->setText(QStringLiteral("2000"));
+    SizeWindow::instance().HeightField->setText(QStringLiteral("2000"));
+    SizeWindow::instance().PushButton1->Push();
+    QCoreApplication::processEvents();
+    const double large = timePress(palette.Generator, 9, runs);
+    std::printf("the largest press on a 2000 x 2000 drawing: %.1f ms (%.1f x on 300 x 300)\n", large, large / largest);
     return 0;
 }
