@@ -1,12 +1,12 @@
 // A press of each point pattern of the drawing tool's palette, timed on a 300 x 300 drawing.
 //   bench_patterns [runs]
-// "press" is what a press of the button costs in the drawing tool: the undo copy, the pattern written
-// into the window's surface and the back buffer, and the screen brought up to date. The reference
-// runs the same pattern, from the same random numbers, into two bare pixel arrays: the arithmetic
-// and the pixel writes alone. The goal is a press of the largest pattern (Generator 5 or 9: 198,000 points
-// on each surface) under 200 ms. The next line times the largest pattern through the one-pixel
-// setter of both surfaces, each pixel reported to the window as it is set; then the largest press on
-// a 2000 x 2000 drawing, where the one update of the screen covers the whole drawing.
+// "press" is what a press of the button costs in the drawing tool: the undo copy, the pattern
+// written into the window's surface and the back buffer, and the screen brought up to date. The
+// reference runs the same pattern, from the same random numbers, into two bare pixel arrays: the
+// arithmetic and the pixel writes alone. The goal is a press of the largest pattern (Generator 5
+// or 9: 198,000 points on each surface) under 200 ms. The next line times the largest pattern
+// through the one-pixel setter of both surfaces, each pixel reported to the window as it is set;
+// then the largest press on a 2000 x 2000 drawing, where the one update covers the whole drawing.
 #include "bench/BenchSupport.h"
 #include "drawing/DrawingWindows.h"
 #include "drawing/PointPatterns.h"
