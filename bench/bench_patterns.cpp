@@ -169,7 +169,8 @@ int main(int argc, char** argv)
     std::printf("\nlargest press (Generator 9, 2 x 198,000 points): %.1f ms, goal under 200 ms: %s\n", largest,
                 largest < 200 ? "met" : "NOT MET");
     const double slow = timeOnePixelAtATime(std::min(runs, 3));
-    std::printf("the same one pixel at a time through the surfaces: %.1f ms (%.1f x the press)\n", slow, slow / largest);
+    std::printf("the same one pixel at a time through the surfaces: %.1f ms (%.1f x the press)\n", slow,
+                slow / largest);
 
     // The points spread over the whole drawing, so the one update covers all of it.
     SizeWindow::instance().WidthField->setText(QStringLiteral("2000"));

@@ -76,7 +76,8 @@ void AutoPatternsTest::counts()
     QFETCH(int, onBackBuffer);
     QFETCH(int, draws);
     const RecordedPress press = pressAuto(number);
-    const auto windowOnly = std::count_if(press.puts().begin(), press.puts().end(), [](const Put& p) { return p.windowOnly; });
+    const auto windowOnly =
+        std::count_if(press.puts().begin(), press.puts().end(), [](const Put& p) { return p.windowOnly; });
     QCOMPARE(int(press.puts().size()), onWindow);
     QCOMPARE(int(press.puts().size() - windowOnly), onBackBuffer);
     QCOMPARE(press.draws, draws);
@@ -245,7 +246,8 @@ void AutoPatternsTest::pressColours()
     QFETCH(QString, elsewhere);
     const std::vector<double> draws = firstDraws(11);
     const auto colour = [&](size_t first, double scale, double offset) {
-        return platform::RGB(platform::toInt32(draws[first] * scale + offset), platform::toInt32(draws[first + 1] * scale + offset),
+        return platform::RGB(platform::toInt32(draws[first] * scale + offset),
+                             platform::toInt32(draws[first + 1] * scale + offset),
                              platform::toInt32(draws[first + 2] * scale + offset));
     };
     const QHash<QString, platform::Color> colours{

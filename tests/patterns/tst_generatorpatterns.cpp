@@ -254,7 +254,8 @@ void GeneratorPatternsTest::pattern6DrawsDiagonals()
         const Put& before = all[i - 1];
         QCOMPARE(all[i].x, lower(before.x));
         QCOMPARE(all[i].y, lower(before.y));
-        QCOMPARE(all[i].colour, RGB(lower(before.colour.red()), lower(before.colour.green()), lower(before.colour.blue())));
+        const Color c = before.colour;
+        QCOMPARE(all[i].colour, RGB(lower(c.red()), lower(c.green()), lower(c.blue())));
     }
 }
 
