@@ -107,11 +107,6 @@ Graphics& DrawWindow::backBuffer()
     return platform::deref(jpicture.get(), "no drawing picture").graphics();
 }
 
-PatternSurfaces DrawWindow::patternSurfaces()
-{
-    return {graphics(), backBuffer(), Width(), Height()};
-}
-
 void DrawWindow::refreshCanvas(int x1, int y1, int x2, int y2)
 {
     const QRect area = refreshArea(x1, y1, x2, y2, DSize);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "drawing/PointPatterns.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
@@ -41,9 +40,6 @@ public:
     // Copies from the back buffer onto the canvas the rectangle the two points span, widened by the
     // pen size to the right and downwards.
     void refreshCanvas(int x1, int y1, int x2, int y2);
-
-    // The window's own surface and the back buffer, for the point patterns.
-    PatternSurfaces patternSurfaces();
 
     void RealCanvas_MouseExit();
     void RealCanvas_MouseDrag(int X, int Y);

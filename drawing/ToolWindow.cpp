@@ -211,20 +211,32 @@ void ToolWindow::Fill_Action()
     });
 }
 
+namespace {
+
+// Both pattern buttons: the undo copy, then the pattern that the pen size numbers, on the drawing
+// window's own surface and into the back buffer. The points go straight into both images and reach
+// the screen together when the press ends; the back buffer keeps them for the next repaint and for
+// saving.
+void pressPattern(void (*draw)(int, PatternTarget&, const RandomSource&))
+{
+    platform::silently([draw] {
+        takeDrawingUndoCopy();
+        DrawWindow& drawing = DrawWindow::instance();
+        PatternSurfaces surfaces(drawing, platform::deref(drawing.jpicture.get(), "no drawing picture"));
+        draw(drawing.DSize, surfaces, platform::Rnd);
+    });
+}
+
+}  // namespace
+
 void ToolWindow::Auto_Action()
 {
-    platform::silently([] {
-        takeDrawingUndoCopy();
-        drawAutoPattern(DrawWindow::instance().DSize, DrawWindow::instance().patternSurfaces(), platform::Rnd);
-    });
+    pressPattern(drawAutoPattern);
 }
 
 void ToolWindow::Generator_Action()
 {
-    platform::silently([] {
-        takeDrawingUndoCopy();
-        drawGeneratorPattern(DrawWindow::instance().DSize, DrawWindow::instance().patternSurfaces(), platform::Rnd);
-    });
+    pressPattern(drawGeneratorPattern);
 }
 
 void ToolWindow::OpenPicture_Action()

@@ -94,6 +94,7 @@ public:
     // Single pixels; a pixel outside the surface is ignored.
     void setPixel(int x, int y, Color c);
     Color pixel(int x, int y) const;
+    friend class PixelBatch;  // sets many pixels straight in the image and reports them once
 
     QFont currentFont() const;
 
