@@ -3,6 +3,7 @@
 // and a click take to reach the synthesiser; and the output latency the synthesiser is configured for.
 //   bench_notekeyboard [runs]
 // Run it with a sound server for the live output's latency (without one the notes render offline).
+#include "bench/BenchSupport.h"
 #include "notekeyboard/ZOZEV.h"
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
@@ -23,20 +24,7 @@
 
 namespace {
 
-// The offscreen platform warns at every window raised; the figures are what matters here.
-void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    else if (message.startsWith(QLatin1String("Lumopad:")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::median;
 
 double msOf(const std::function<void()>& step)
 {
@@ -151,7 +139,7 @@ void measure(int runs)
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietWarnings);
+    bench::prepareQt();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     QTemporaryDir settingsFolder;  // the settings file the quit writes stays out of the build
     return platform::run(1, argv, [&settingsFolder, runs] {

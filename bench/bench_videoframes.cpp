@@ -1,6 +1,7 @@
 // Converting decoded movie frames to pictures, as the movie player does at every frame, timed against
 // Qt's own conversion (on the processor under the offscreen platform) as the reference.
 //   bench_videoframes [runs]
+#include "bench/BenchSupport.h"
 #include "platform/media/VideoFrameImage.h"
 
 #include <QGuiApplication>
@@ -45,8 +46,7 @@ double medianMilliseconds(int runs, QSize size, const std::function<QImage(const
         if (image.isNull())
             return -1;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::median(times);
 }
 
 }  // namespace
