@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Menu.h"
+#include "platform/Picture.h"
 #include "shell/App.h"
 
 using platform::Bounds;
@@ -31,14 +32,14 @@ platform::WindowLayout paletteLayout()
 constexpr int kCornerWidth = 400;
 constexpr int kCornerHeight = 300;
 
-// Asks for a picture file. None when the user cancels or the file holds no picture: a file that is not
-// a picture leaves the card as it was.
+// Asks for a picture file. None when the user cancels or the file yields no picture (a message box
+// then says why): a file that is not a picture leaves the card as it was.
 PicturePtr choosePicture()
 {
     const auto file = platform::GetOpenFolderItem(QStringLiteral("accept/all"));
     if (!file)
         return nullptr;
-    return file->openAsPicture();
+    return platform::openChosenPicture(*file);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "shell/FormatMenu.h"
 #include "statistics/C2Window.h"
 
+#include <QPointer>
+
 #include <functional>
 
 namespace {
@@ -280,11 +282,13 @@ bool TextWindow::Event_CancelClose(bool appQuitting)
 
 bool TextWindow::askToSaveBeforeClosing()
 {
-    SaveChanges& dialog = SaveChanges::instance();
+    const QPointer<SaveChanges> dialog(&SaveChanges::instance());
     // An answer left from an earlier question must not count when the dialog ends without one.
-    dialog.ButtonPressed.clear();
-    dialog.ShowModal();
-    const QString answer = dialog.ButtonPressed;
+    dialog->ButtonPressed.clear();
+    dialog->ShowModal();
+    if (!dialog)
+        return false;  // gone without an answer: keep the text
+    const QString answer = dialog->ButtonPressed;
     if (answer == QLatin1String("Save")) {
         // A cancelled or failed save keeps the window: closing it would lose the text.
         if (!SaveFile(Title(), false))
@@ -292,6 +296,7 @@ bool TextWindow::askToSaveBeforeClosing()
     } else if (answer != QLatin1String("Don't Save")) {
         return false;
     }
-    dialog.Close();
+    if (dialog)
+        dialog->Close();
     return true;
 }

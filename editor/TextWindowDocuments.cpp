@@ -27,21 +27,31 @@ bool TextWindow::_FileNew_Action()
 
 TextWindow* TextWindow::openInNewWindow(const platform::FolderItem& file)
 {
+    const auto refuse = [&file](const QString& reason) {
+        platform::MsgBox(QStringLiteral("「%1」を開けませんでした。\n%2").arg(file.name(), reason));
+    };
     DocumentFile::ReadResult read = DocumentFile::read(file.path());
     if (!read.document) {
-        platform::MsgBox(QStringLiteral("「%1」を開けませんでした。\n%2").arg(file.name(), read.error));
+        refuse(read.error);
         return nullptr;
     }
     auto* window = platform::createWindow<TextWindow>();
-    window->Document = file;
-    window->setTitle(file.name());
-    window->documentFormat = read.document->format;
-    // Loading is not editing: the text is as the file holds it, and the undo copy stays the one
-    // the window's Open took.
-    const platform::TextSnapshot undoCopy = window->pretext;
-    window->TextField->setText(read.document->text);
-    window->TextHasChanged = false;
-    window->pretext = undoCopy;
+    try {
+        window->Document = file;
+        window->setTitle(file.name());
+        window->documentFormat = read.document->format;
+        // Loading is not editing: the text is as the file holds it, and the undo copy stays the one
+        // the window's Open took.
+        const platform::TextSnapshot undoCopy = window->pretext;
+        window->TextField->setText(read.document->text);
+        window->TextHasChanged = false;
+        window->pretext = undoCopy;
+    } catch (const std::exception& e) {
+        // The commands' catch-all would drop this without a word and leave a window without its text.
+        window->Close();
+        refuse(QString::fromLocal8Bit(e.what()));
+        return nullptr;
+    }
     return window;
 }
 
@@ -94,15 +104,18 @@ bool TextWindow::SaveFile(const QString& name, bool saveAs)
             target = *Document;
         }
         const EncodedDocument encoded = DocumentFile::encodeForSaving(TextField->Text(), documentFormat);
+        // Asked before anything is written: the old file stays as it is unless the user agrees.
+        if (encoded.fellBackToUtf8
+            && !platform::Confirm(QStringLiteral("「%1」には %2 で書けない文字があります。UTF-8 で保存しますか？")
+                                      .arg(target.name(), documentFormat.encodingName()),
+                                  QStringLiteral("UTF-8 で保存"))) {
+            return;
+        }
         const QString error = DocumentFile::write(target.path(), encoded.bytes);
         if (!error.isEmpty()) {
             // The window keeps its file, its title and its changed state: nothing was saved.
             platform::MsgBox(QStringLiteral("「%1」を保存できませんでした。\n%2").arg(target.name(), error));
             return;
-        }
-        if (encoded.fellBackToUtf8) {
-            platform::MsgBox(QStringLiteral("「%1」には %2 で書けない文字があるため、UTF-8 で保存しました。")
-                                 .arg(target.name(), documentFormat.encodingName()));
         }
         documentFormat = encoded.format;
         if (askForFile) {

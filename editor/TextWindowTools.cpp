@@ -114,7 +114,7 @@ bool TextWindow::_OpenGRF_Action()
         CanvasWindow::instance().Show();
     }
     if (file) {
-        CanvasWindow::instance().setBackdrop(file->openAsPicture());
+        CanvasWindow::instance().setBackdrop(platform::openChosenPicture(*file));
         app.GRF = true;
     }
     return false;

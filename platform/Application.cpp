@@ -97,6 +97,7 @@ void Application::chooseMenuItem(MenuItem& item)
     Window* front = frontWindow();
     bool handled = false;
     bool result = false;
+    const int quitsBefore = m_quitRequests;
     guarded([&] {
         if (front)
             result = front->runMenuHandler(item.Name, item.Index, handled);
@@ -109,7 +110,8 @@ void Application::chooseMenuItem(MenuItem& item)
         if (!handled)
             result = runHandler(m_handlers, item, handled);
     });
-    if (item.kind() == MenuItem::Kind::Quit && !(handled && result))
+    // A handler that ran the quit itself has had its answer: a refused quit is not asked again.
+    if (item.kind() == MenuItem::Kind::Quit && !(handled && result) && m_quitRequests == quitsBefore)
         Quit();
 }
 
@@ -170,6 +172,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
 
 void Application::Quit()
 {
+    ++m_quitRequests;
     if (m_quitting || m_hasQuit)
         return;
     m_quitting = true;

@@ -96,6 +96,7 @@ private:
     MenuBar* m_menuBar = nullptr;
     QHash<QString, MenuHandler> m_handlers;
     QList<QPointer<Window>> m_windows;  // frontmost first
+    int m_quitRequests = 0;  // how often Quit has been called
     bool m_quitting = false;
     bool m_hasQuit = false;
     bool m_quitOnLastWindowClosed = false;

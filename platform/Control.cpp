@@ -6,6 +6,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ void Control::AcceptFileDrop(const QString& fileTypes)
 bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && m_windowSeesKeysFirst && watched == m_widget)
+        return m_window->raiseKeyDown(*static_cast<QKeyEvent*>(event));
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
         && m_drops.acceptsSomething() && m_dropWidgets.contains(static_cast<QWidget*>(watched))) {
         auto* drop = static_cast<QDropEvent*>(event);

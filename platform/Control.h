@@ -67,7 +67,7 @@ public:
     void setEnabled(bool e);
 
     // Repaints the control (erasing first when asked).
-    void Refresh(bool eraseBackground = true);
+    virtual void Refresh(bool eraseBackground = true);
 
     // Places this control inside another one: positions stay window pixels, but the control moves,
     // clips and stacks with its parent, and what it does not take falls through to the parent.
@@ -96,6 +96,10 @@ public:
 
 protected:
     void setWidget(QWidget* widget);
+    // For controls that take no typing of their own (sliders, pop-up menus): a key typed while the
+    // control has the focus goes to its window's KeyDown first, and a key the window consumes does
+    // not reach the control. A control that takes typed text turns it off.
+    void letWindowSeeKeysFirst(bool on = true) { m_windowSeesKeysFirst = on; }
     // Drag and drop events arrive at this widget (a scroll area's viewport, say) as well.
     void watchDropsOn(QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +117,7 @@ private:
     QList<QPair<QString, std::function<void()>>> m_focusHandlers;
     DropAcceptance m_drops;
     QList<QWidget*> m_dropWidgets;
+    bool m_windowSeesKeysFirst = false;
 };
 
 }  // namespace platform

@@ -12,9 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -279,10 +283,15 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         QPainter painter(this);
-        m_canvas->paintOn(painter);
+        m_canvas->paintOn(painter, e->rect());
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        m_canvas->sizeChanged();
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -331,11 +340,23 @@ Canvas::Canvas(Window* window, const QString& name, Bounds bounds, Locks locks)
     setWidget(new CanvasWidget(this));
 }
 
+Canvas::~Canvas() = default;
+
 void Canvas::setBackdrop(PicturePtr picture)
 {
     m_backdrop = std::move(picture);
-    if (widget())
-        widget()->update();
+    Refresh();
+}
+
+void Canvas::Refresh(bool eraseBackground)
+{
+    m_needsPaint = true;
+    Control::Refresh(eraseBackground);
+}
+
+void Canvas::sizeChanged()
+{
+    m_needsPaint = true;
 }
 
 void Canvas::PaintStretchedBackdrop(Graphics& g)
@@ -343,13 +364,93 @@ void Canvas::PaintStretchedBackdrop(Graphics& g)
     Window::PaintStretchedBackdrop(g, m_backdrop, Width(), Height());
 }
 
-void Canvas::paintOn(QPainter& painter)
+Graphics& Canvas::graphics()
 {
-    Graphics g(&painter, &m_state, Width(), Height());
-    if (m_backdrop)
-        g.DrawPicture(m_backdrop, 0, 0);
-    if (onPaint)
-        guarded([&] { onPaint(g); });
+    if (!m_surfaceGraphics) {
+        m_surfaceGraphics = std::make_unique<Graphics>(&m_surface, &m_state,
+                                                       [this](const QRect& area) { surfaceChanged(area); });
+    }
+    fitSurface();
+    return *m_surfaceGraphics;
+}
+
+void Canvas::fitSurface()
+{
+    const QSize size(std::max(1, Width()), std::max(1, Height()));
+    if (m_surface.size() == size)
+        return;
+    QImage grown(size, QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    if (!m_surface.isNull()) {
+        QPainter p(&grown);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, m_surface);
+    }
+    m_surface = std::move(grown);  // the surface's Graphics keeps pointing at this member
+}
+
+void Canvas::surfaceChanged(const QRect& area)
+{
+    if (m_painting) {
+        m_changedInPaint |= area;
+        return;
+    }
+    // One growing rectangle per trip through the event loop: a loop that sets thousands of single
+    // pixels must not hand Qt thousands of rectangles to merge.
+    if (m_pendingArea.contains(area) || !widget())
+        return;
+    m_pendingArea |= area;
+    widget()->update(m_pendingArea);
+}
+
+void Canvas::takeWindowDrawing(const QImage& layer, const QRect& area)
+{
+    const QRect onWindow = area.intersected(QRect(Left(), Top(), Width(), Height()));
+    if (onWindow.isEmpty())
+        return;
+    graphics();  // the surface at the canvas's size
+    const QPoint at = onWindow.topLeft() - QPoint(Left(), Top());
+    if (onWindow.width() == 1 && onWindow.height() == 1) {
+        // Single pixels (point patterns) skip the painter; anything not fully opaque is blended.
+        const QRgb pixel = layer.pixel(onWindow.topLeft());
+        if (qAlpha(pixel) == 0)
+            return;
+        if (qAlpha(pixel) == 255) {
+            m_surface.setPixel(at, pixel);
+            surfaceChanged(QRect(at, QSize(1, 1)));
+            return;
+        }
+    }
+    {
+        QPainter p(&m_surface);
+        p.drawImage(at, layer, onWindow);
+    }
+    surfaceChanged(QRect(at, onWindow.size()));
+}
+
+void Canvas::paintOn(QPainter& painter, const QRect& area)
+{
+    const bool surfaceOnly = m_surfaceGraphics && !m_needsPaint;
+    if (!surfaceOnly) {
+        Graphics g(&painter, &m_state, Width(), Height());
+        if (m_backdrop)
+            g.DrawPicture(m_backdrop, 0, 0);
+        m_needsPaint = false;
+        m_painting = true;
+        if (onPaint)
+            guarded([&] { onPaint(g); });
+        m_painting = false;
+    }
+    m_pendingArea = QRect();
+    if (m_surfaceGraphics) {
+        fitSurface();
+        painter.drawImage(area, m_surface, area);
+    }
+    // What Paint drew on the surface beyond the area being painted reaches the screen next time round.
+    const QRect later = m_changedInPaint;
+    m_changedInPaint = QRect();
+    if (!later.isEmpty() && !area.contains(later))
+        surfaceChanged(later);
 }
 
 bool Canvas::pressAt(int x, int y)
@@ -387,6 +488,16 @@ protected:
             p.setBrush(m_oval->BorderColor().toQColor());
             p.drawRects(ovalFrameRows(box, bw, bw));
         }
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        // The oval's own shape takes presses: a press in a corner of its box reaches whatever
+        // lies beneath, another oval whose box overlaps this one included.
+        QWidget::resizeEvent(e);
+        const QVector<QRect> rows = ovalRows(rect());
+        QRegion shape;
+        shape.setRects(rows.constData(), static_cast<int>(rows.size()));
+        setMask(shape);
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -436,10 +547,12 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        QPen pen(m_line->BorderColor().toQColor());
-        pen.setWidth(m_line->BorderWidth());
-        p.setPen(pen);
-        p.drawLine(0, 0, width() - 1, height() - 1);
+        GraphicsState state;
+        state.ForeColor = m_line->BorderColor();
+        state.PenWidth = state.PenHeight = m_line->BorderWidth();
+        Graphics g(&p, &state, width(), height());
+        g.DrawLine(m_line->X1() - m_line->Left(), m_line->Y1() - m_line->Top(), m_line->X2() - m_line->Left(),
+                   m_line->Y2() - m_line->Top());
     }
 
 private:
@@ -482,6 +595,7 @@ Line::Line(Window* window, const QString& name, Bounds bounds, Locks locks)
     : Control(window, name, nullptr, bounds, locks)
 {
     setWidget(new LineWidget(this));
+    fitBounds(bounds.left, bounds.top, bounds.left + bounds.width - 1, bounds.top + bounds.height - 1);
 }
 
 void Line::setBorderColor(Color c)
@@ -492,8 +606,27 @@ void Line::setBorderColor(Color c)
 
 void Line::setBorderWidth(int w)
 {
+    const QPoint start(X1(), Y1());
+    const QPoint end(X2(), Y2());
     m_width = w;
+    fitBounds(start.x(), start.y(), end.x(), end.y());
     Refresh();
+}
+
+void Line::setEnds(int x1, int y1, int x2, int y2)
+{
+    fitBounds(x1, y1, x2, y2);
+    Refresh();
+}
+
+void Line::fitBounds(int x1, int y1, int x2, int y2)
+{
+    const int pen = std::max(1, m_width);
+    const int left = std::min(x1, x2);
+    const int top = std::min(y1, y2);
+    m_start = QPoint(x1 - left, y1 - top);
+    m_end = QPoint(x2 - left, y2 - top);
+    setBounds({left, top, std::abs(x2 - x1) + pen, std::abs(y2 - y1) + pen});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/Control.h"
 #include "platform/Graphics.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -129,14 +130,31 @@ private:
 
 // A drawing area with mouse events. Without a backdrop it is transparent, so the window shows
 // through; with one, the platform draws the backdrop at the top-left corner before Paint runs.
+//
+// Drawing straight on the canvas (graphics(), outside its Paint event) shows at once, above what
+// Paint drew, and stays until it is drawn over. Once the canvas has been drawn on so, the screen is
+// refreshed from that surface alone, rectangle by rectangle, and Paint runs only when the canvas is
+// first shown, changes size, is refreshed or gets a backdrop; so a handler that changes a few pixels
+// of a large canvas costs what those pixels cost.
 class Canvas : public Control {
     Q_OBJECT
 public:
     Canvas(Window* window, const QString& name, Bounds bounds, Locks locks);
+    ~Canvas() override;
 
     PicturePtr Backdrop() const { return m_backdrop; }
     void setBackdrop(PicturePtr picture);
     GraphicsState& graphicsState() { return m_state; }
+
+    // The canvas's own surface, the canvas's size; it shares its colour and pen with the Paint
+    // event's surface.
+    Graphics& graphics();
+    bool hasSurface() const { return m_surfaceGraphics != nullptr; }
+    // Draws the area of a transparent layer (window pixels) over the canvas's own surface: what was
+    // drawn straight on the window where this canvas covers it.
+    void takeWindowDrawing(const QImage& layer, const QRect& area);
+    // Repaints the canvas through its Paint event.
+    void Refresh(bool eraseBackground = true) override;
 
     // The shared paint rule applied to this canvas.
     void PaintStretchedBackdrop(Graphics& g);
@@ -152,12 +170,23 @@ public:
     std::function<void()> onMouseExit;
 
     // Used by the canvas widget.
-    void paintOn(QPainter& painter);
+    void paintOn(QPainter& painter, const QRect& area);
     bool pressAt(int x, int y);
 
+    void sizeChanged();
+
 private:
+    void surfaceChanged(const QRect& area);
+    void fitSurface();
+
     PicturePtr m_backdrop;
     GraphicsState m_state;
+    QImage m_surface;
+    std::unique_ptr<Graphics> m_surfaceGraphics;
+    bool m_needsPaint = true;
+    bool m_painting = false;
+    QRect m_pendingArea;      // surface changes waiting for the screen
+    QRect m_changedInPaint;   // surface changes made by the Paint event itself
 };
 
 // An oval shape.
@@ -187,19 +216,31 @@ private:
     bool m_hasFill = true;
 };
 
-// A straight line from its top-left to its bottom-right corner.
+// A straight line between two ends (window pixels), drawn as Graphics draws lines: a square pen of
+// BorderWidth pixels whose top-left corner follows the line. Its bounds hold the ends and the pen.
 class Line : public Control {
     Q_OBJECT
 public:
+    // The line runs from the bounds' top-left to their bottom-right pixel.
     Line(Window* window, const QString& name, Bounds bounds, Locks locks);
     Color BorderColor() const { return m_color; }
     void setBorderColor(Color c);
     int BorderWidth() const { return m_width; }
     void setBorderWidth(int w);
 
+    int X1() const { return Left() + m_start.x(); }
+    int Y1() const { return Top() + m_start.y(); }
+    int X2() const { return Left() + m_end.x(); }
+    int Y2() const { return Top() + m_end.y(); }
+    void setEnds(int x1, int y1, int x2, int y2);
+
 private:
+    void fitBounds(int x1, int y1, int x2, int y2);
+
     Color m_color = RGB(0, 0, 0);
     int m_width = 1;
+    QPoint m_start;  // the ends, from the bounds' top-left corner
+    QPoint m_end;
 };
 
 // A timer of its window: mode 0 is off, 1 fires once, 2 fires after every period for as long as its

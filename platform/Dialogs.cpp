@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 namespace platform {
 
@@ -31,6 +33,18 @@ public:
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);  // user text is never markup
         box.exec();
+    }
+
+    bool confirm(const QString& text, const QString& acceptButton) override
+    {
+        QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* accept = box.addButton(acceptButton, QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        box.setDefaultButton(accept);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == accept;
     }
 
     void beep() override { QApplication::beep(); }
@@ -64,15 +78,18 @@ public:
 
     void runModal(Window& window) override
     {
-        QWidget* frame = window.frameWidget();
+        // Either may be deleted while the loop runs: a closed window goes at a later pass.
+        const QPointer<Window> guard(&window);
+        const QPointer<QWidget> frame(window.frameWidget());
         frame->setWindowModality(Qt::ApplicationModal);
         QEventLoop loop;
         QObject::connect(&window, &Window::hidden, &loop, &QEventLoop::quit);
         QObject::connect(&window, &Window::closed, &loop, &QEventLoop::quit);
+        QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
         window.Show();
         if (window.isVisible())
             loop.exec(QEventLoop::DialogExec);
-        if (!window.isClosed())
+        if (guard && frame && !guard->isClosed())
             frame->setWindowModality(Qt::NonModal);
     }
 
@@ -107,6 +124,11 @@ void setDialogService(DialogService* service)
 void MsgBox(const QString& text)
 {
     dialogs().messageBox(text);
+}
+
+bool Confirm(const QString& text, const QString& acceptButton)
+{
+    return dialogs().confirm(text, acceptButton);
 }
 
 void Beep()

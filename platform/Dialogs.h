@@ -21,6 +21,9 @@ public:
     virtual ~DialogService() = default;
 
     virtual void messageBox(const QString& text) = 0;
+    // A question with two buttons, acceptButton (the default) and "キャンセル": true when the user
+    // chose acceptButton.
+    virtual bool confirm(const QString& text, const QString& acceptButton) = 0;
     virtual void beep() = 0;
     // Open and save dialogs filtered by file-type names (see FileTypeRegistry::filter).
     virtual std::optional<QString> openFile(const QString& fileTypes) = 0;
@@ -42,6 +45,7 @@ void setDialogService(DialogService* service);  // nullptr restores the Qt imple
 
 // The helpers that window code calls.
 void MsgBox(const QString& text);
+bool Confirm(const QString& text, const QString& acceptButton);
 void Beep();
 std::optional<FolderItem> GetOpenFolderItem(const QString& fileTypes);
 std::optional<FolderItem> GetSaveFolderItem(const QString& fileTypes, const QString& defaultName);

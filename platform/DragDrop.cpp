@@ -126,6 +126,8 @@ std::optional<DragItem> DropAcceptance::itemFor(const QMimeData* data) const
         }
     }
     if (m_pictures && !picture && data->hasImage()) {
+        // A picture dragged from another program is decoded here, under the same limit as files.
+        Picture::allowLargePictures();
         const QImage image = qvariant_cast<QImage>(data->imageData());
         if (!image.isNull())
             picture = std::make_shared<Picture>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));

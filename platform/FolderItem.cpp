@@ -67,9 +67,9 @@ std::unique_ptr<TextOutputStream> FolderItem::createTextFile() const
 {
     if (m_path.isEmpty() || QFileInfo(m_path).isDir())
         return nullptr;
+    // No direct-write fallback where the folder refuses the file beside the target: writing in place
+    // would leave a cut file when the write then fails, and the old file must stay whole.
     auto file = std::make_unique<QSaveFile>(m_path);
-    // A file in a folder we may not add to is still written, in place.
-    file->setDirectWriteFallback(true);
     // Unbuffered, so that a short write (a full disk, a size limit) shows at the write that failed:
     // a buffered save file can commit a file cut short and still report success.
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -31,7 +31,7 @@ public:
 
     // Text files are read and written as UTF-8, lines ended by "\n".
     std::unique_ptr<TextInputStream> openAsTextFile() const;    // null when it cannot be opened
-    std::unique_ptr<TextOutputStream> createTextFile() const;   // null when it cannot be created
+    std::unique_ptr<TextOutputStream> createTextFile() const;   // null when it cannot be created there
     std::shared_ptr<Picture> openAsPicture() const;             // null when it holds no picture
     std::shared_ptr<Movie> openAsMovie() const;                 // null when it holds no movie or sound
 

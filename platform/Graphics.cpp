@@ -22,7 +22,7 @@ Graphics::Graphics(QPainter* painter, GraphicsState* state, int width, int heigh
 {
 }
 
-Graphics::Graphics(QImage* image, GraphicsState* state, std::function<void()> changed)
+Graphics::Graphics(QImage* image, GraphicsState* state, Changed changed)
     : m_image(image)
     , m_state(state)
     , m_changed(std::move(changed))
@@ -45,7 +45,7 @@ QFont Graphics::currentFont() const
     return makeFont(m_state->TextFont, size, m_state->Bold, m_state->Italic, m_state->Underline);
 }
 
-void Graphics::paint(const std::function<void(QPainter&)>& body)
+void Graphics::paint(const std::function<void(QPainter&)>& body, const QRect& area)
 {
     auto prepare = [&](QPainter& p) {
         p.save();
@@ -65,8 +65,11 @@ void Graphics::paint(const std::function<void(QPainter&)>& body)
         QPainter p(m_image);
         prepare(p);
     }
-    if (m_changed)
-        m_changed();
+    if (m_changed) {
+        const QRect touched = area.intersected(m_image->rect());
+        if (!touched.isEmpty())
+            m_changed(touched);
+    }
 }
 
 namespace {
@@ -78,6 +81,23 @@ QPen penFor(const GraphicsState& s)
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
+
+// A box given with a negative width or height reaches left of or above its corner.
+QRect normalisedBox(int x, int y, int width, int height)
+{
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+    return QRect(x, y, width, height);
+}
+
+// Everything a surface-wide operation (text) may touch.
+const QRect kEverywhere(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
 
 void fillRows(QPainter& p, const QVector<QRect>& rows, Color color)
 {
@@ -152,30 +172,53 @@ QVector<QRect> ovalFrameRows(const QRect& box, int penWidth, int penHeight)
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
 {
+    const int penWidth = std::max(1, m_state->PenWidth);
+    const int penHeight = std::max(1, m_state->PenHeight);
+    const QRect area(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                     QPoint(std::max(x1, x2) + penWidth, std::max(y1, y2) + penHeight));
     paint([&](QPainter& p) {
+        if (x1 == x2 && y1 == y2) {
+            // A line to its own start is the pen's dot.
+            p.fillRect(x1, y1, penWidth, penHeight, m_state->ForeColor.toQColor());
+            return;
+        }
         if (m_state->PenWidth <= 1 && m_state->PenHeight <= 1) {
             p.setPen(penFor(*m_state));
             p.drawLine(x1, y1, x2, y2);
             return;
         }
-        // A pen wider than a pixel is a rectangle whose top-left corner follows the line.
+        // A pen wider than a pixel is a rectangle whose top-left corner follows the line; the line
+        // covers the hull of the rectangle at its two ends, taken from left to right.
         p.setPen(Qt::NoPen);
         p.setBrush(m_state->ForeColor.toQColor());
         const int w = std::max(1, m_state->PenWidth);
         const int h = std::max(1, m_state->PenHeight);
+        QPoint a(x1, y1);
+        QPoint b(x2, y2);
+        if (b.x() < a.x())
+            std::swap(a, b);
         QPolygon hull;
-        hull << QPoint(x1, y1) << QPoint(x1 + w, y1) << QPoint(x2 + w, y2) << QPoint(x2 + w, y2 + h)
-             << QPoint(x2, y2 + h) << QPoint(x1, y1 + h);
+        if (b.y() >= a.y()) {  // down to the right: the top-right and bottom-left corners bound it
+            hull << a << a + QPoint(w, 0) << b + QPoint(w, 0) << b + QPoint(w, h) << b + QPoint(0, h)
+                 << a + QPoint(0, h);
+        } else {  // up to the right: the top-left and bottom-right corners bound it
+            hull << a << b << b + QPoint(w, 0) << b + QPoint(w, h) << a + QPoint(w, h) << a + QPoint(0, h);
+        }
         p.drawRect(x1, y1, w, h);
         p.drawRect(x2, y2, w, h);
         p.drawPolygon(hull);
-    });
+    }, area);
 }
 
-void Graphics::DrawRect(int x, int y, int width, int height)
+void Graphics::DrawRect(int left, int top, int signedWidth, int signedHeight)
 {
-    if (width <= 0 || height <= 0)
+    const QRect box = normalisedBox(left, top, signedWidth, signedHeight);
+    if (box.isEmpty())
         return;
+    const int x = box.x();
+    const int y = box.y();
+    const int width = box.width();
+    const int height = box.height();
     paint([&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(m_state->ForeColor.toQColor());
@@ -185,44 +228,48 @@ void Graphics::DrawRect(int x, int y, int width, int height)
         p.drawRect(x, y + height - std::min(h, height), width, std::min(h, height));
         p.drawRect(x, y, std::min(w, width), height);
         p.drawRect(x + width - std::min(w, width), y, std::min(w, width), height);
-    });
+    }, box);
 }
 
 void Graphics::FillRect(int x, int y, int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    const QRect box = normalisedBox(x, y, width, height);
+    if (box.isEmpty())
         return;
-    paint([&](QPainter& p) { p.fillRect(x, y, width, height, m_state->ForeColor.toQColor()); });
+    paint([&](QPainter& p) { p.fillRect(box, m_state->ForeColor.toQColor()); }, box);
 }
 
 void Graphics::ClearRect(int x, int y, int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    const QRect box = normalisedBox(x, y, width, height);
+    if (box.isEmpty())
         return;
     paint([&](QPainter& p) {
         if (m_image) {
             p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(x, y, width, height, Qt::transparent);
+            p.fillRect(box, Qt::transparent);
         } else {
-            p.fillRect(x, y, width, height, Qt::white);
+            p.fillRect(box, Qt::white);
         }
-    });
+    }, box);
 }
 
 void Graphics::DrawOval(int x, int y, int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    const QRect box = normalisedBox(x, y, width, height);
+    if (box.isEmpty())
         return;
-    const QVector<QRect> rows = ovalFrameRows(QRect(x, y, width, height), m_state->PenWidth, m_state->PenHeight);
-    paint([&](QPainter& p) { fillRows(p, rows, m_state->ForeColor); });
+    const QVector<QRect> rows = ovalFrameRows(box, m_state->PenWidth, m_state->PenHeight);
+    paint([&](QPainter& p) { fillRows(p, rows, m_state->ForeColor); }, box);
 }
 
 void Graphics::FillOval(int x, int y, int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    const QRect box = normalisedBox(x, y, width, height);
+    if (box.isEmpty())
         return;
-    const QVector<QRect> rows = ovalRows(QRect(x, y, width, height));
-    paint([&](QPainter& p) { fillRows(p, rows, m_state->ForeColor); });
+    const QVector<QRect> rows = ovalRows(box);
+    paint([&](QPainter& p) { fillRows(p, rows, m_state->ForeColor); }, box);
 }
 
 void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool condense)
@@ -252,7 +299,7 @@ void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool
         layout.endLayout();
         layout.draw(&p, QPointF(x, y - metrics.ascent()));
         (void)condense;
-    });
+    }, kEverywhere);
 }
 
 int Graphics::StringWidth(const QString& text) const
@@ -274,7 +321,8 @@ void Graphics::DrawPicture(const Picture* picture, int x, int y)
 {
     if (!picture)
         return;
-    paint([&](QPainter& p) { p.drawImage(QPoint(x, y), picture->image()); });
+    paint([&](QPainter& p) { p.drawImage(QPoint(x, y), picture->image()); },
+          QRect(x, y, picture->Width(), picture->Height()));
 }
 
 void Graphics::DrawPicture(const Picture* picture, int x, int y, int width, int height, int sourceX, int sourceY,
@@ -288,7 +336,7 @@ void Graphics::DrawPicture(const Picture* picture, int x, int y, int width, int 
         return;
     paint([&](QPainter& p) {
         p.drawImage(QRect(x, y, width, height), picture->image(), QRect(sourceX, sourceY, sw, sh));
-    });
+    }, QRect(x, y, width, height));
 }
 
 void Graphics::DrawCautionIcon(int x, int y)
@@ -296,7 +344,7 @@ void Graphics::DrawCautionIcon(int x, int y)
     paint([&](QPainter& p) {
         const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         icon.paint(&p, QRect(x, y, 32, 32));
-    });
+    }, QRect(x, y, 32, 32));
 }
 
 void Graphics::setPixel(int x, int y, Color c)
@@ -307,10 +355,10 @@ void Graphics::setPixel(int x, int y, Color c)
         // Straight into the bits: loops that set many pixels must not start a painter for each.
         m_image->setPixel(x, y, 0xff000000u | c.rgb);
         if (m_changed)
-            m_changed();
+            m_changed(QRect(x, y, 1, 1));
         return;
     }
-    paint([&](QPainter& p) { p.fillRect(x, y, 1, 1, c.toQColor()); });
+    paint([&](QPainter& p) { p.fillRect(x, y, 1, 1, c.toQColor()); }, QRect(x, y, 1, 1));
 }
 
 Color Graphics::pixel(int x, int y) const

@@ -38,8 +38,10 @@ class Graphics {
 public:
     // A surface drawn through a painter that someone else holds (a paint event, a print job).
     Graphics(QPainter* painter, GraphicsState* state, int width, int height);
-    // A surface in memory (a picture, the overlay of a window): each operation paints into it.
-    Graphics(QImage* image, GraphicsState* state, std::function<void()> changed = {});
+    // A surface in memory (a picture, the overlay of a window, a canvas's own surface): each operation
+    // paints into it, then tells `changed` which rectangle of the image it may have touched.
+    using Changed = std::function<void(const QRect& area)>;
+    Graphics(QImage* image, GraphicsState* state, Changed changed = {});
 
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -62,6 +64,8 @@ public:
     void setItalic(bool b) { m_state->Italic = b; }
     void setUnderline(bool b) { m_state->Underline = b; }
 
+    // Rectangles and ovals with a width or height below 0 reach left of or above (x, y); one of 0
+    // draws nothing.
     void DrawLine(int x1, int y1, int x2, int y2);
     void DrawRect(int x, int y, int width, int height);
     void FillRect(int x, int y, int width, int height);
@@ -90,18 +94,19 @@ public:
     // Single pixels; a pixel outside the surface is ignored.
     void setPixel(int x, int y, Color c);
     Color pixel(int x, int y) const;
+    friend class PixelBatch;  // sets many pixels straight in the image and reports them once
 
     QFont currentFont() const;
 
 private:
-    void paint(const std::function<void(QPainter&)>& body);
+    void paint(const std::function<void(QPainter&)>& body, const QRect& area);
 
     QPainter* m_painter = nullptr;
     QImage* m_image = nullptr;
     GraphicsState* m_state;
     int m_width = 0;
     int m_height = 0;
-    std::function<void()> m_changed;
+    Changed m_changed;
 };
 
 // The pixel rows of a filled oval, and of an oval's outline drawn with the given pen, each as a

@@ -108,10 +108,10 @@ void MenuBar::InstallClone(MenuItem* element)
                 last = item;
         }
     }
-    if (!last || !last->parent()) {
-        delete element;
+    // The element stays its maker's: a constructor that installs itself and throws is freed by the
+    // failed new, so deleting it here would free it twice.
+    if (!last || !last->parent())
         throw NilObjectException(QStringLiteral("no item array named %1").arg(element->Name));
-    }
     element->Index = last->Index + 1;
     last->parent()->Append(element);
 }

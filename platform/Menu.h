@@ -63,7 +63,8 @@ public:
     MenuItem& item(const QString& name, int index) const;
 
     // Installs a newly made array element as the array's next one: after its last element, in the
-    // same submenu, with the next index.
+    // same submenu, with the next index, and takes it over. Without such an array it raises the
+    // nil-object error and leaves the element to its maker.
     void InstallClone(MenuItem* element);
 
     // The item whose shortcut is Cmd + letter, or null.

@@ -11,6 +11,11 @@ QString modulePath(const QString& baseName)
     return QDir(QCoreApplication::applicationDirPath()).filePath(baseName);
 }
 
+void sayOnStderr(const QString& line)
+{
+    qWarning("lumopad: %s", qUtf8Printable(line));
+}
+
 QObject* loadPluginModule(const QString& baseName, QString* error)
 {
     // The loader is never unloaded: objects made by the module live as long as the program.

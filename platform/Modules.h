@@ -14,6 +14,10 @@ QString modulePath(const QString& baseName);
 // Loads a plugin module once and gives its root object, or null with the loader's reason.
 QObject* loadPluginModule(const QString& baseName, QString* error = nullptr);
 
+// One line on stderr for a part of the program that cannot work, so that whoever looks into the
+// installation from a terminal finds what is missing and why.
+void sayOnStderr(const QString& line);
+
 template <class Interface>
 Interface* loadPluginModule(const QString& baseName, QString* error = nullptr)
 {

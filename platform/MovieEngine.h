@@ -5,6 +5,7 @@
 // plays one does not pay for loading the multimedia libraries at start-up. Only this header is
 // shared between the two sides, which is why it holds nothing but inline code.
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QtPlugin>
@@ -12,16 +13,17 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace platform {
 
 class MovieEngine {
 public:
     // What the engine tells its player. Each is called on the GUI thread.
     struct Listener {
-        std::function<void()> changed;  // playing or paused, duration, position, video size
-        std::function<void()> failed;   // the movie cannot be played
+        std::function<void()> changed;                      // playing or paused, duration, position, video size
+        std::function<void(const QString& reason)> failed;  // the movie cannot be played
+        // The picture to show now; a null image when there is none. The player paints it in its own
+        // widget, so drops and presses on the picture reach the player like anywhere else on it.
+        std::function<void(const QImage& picture)> frame;
     };
 
     virtual ~MovieEngine() = default;
@@ -46,9 +48,6 @@ public:
     virtual void setVolume(double volume) = 0;
     virtual bool isMuted() const = 0;
     virtual void setMuted(bool muted) = 0;
-    // The widget that shows the movie's picture. The engine makes it without a parent; the player
-    // places it. The engine deletes it with itself when it is still there.
-    virtual QWidget* videoWidget() const = 0;
 };
 
 class MovieEngineFactory {
@@ -59,5 +58,5 @@ public:
 
 }  // namespace platform
 
-#define LUMOPAD_MOVIE_ENGINE_IID "org.lumopad.MovieEngineFactory/1"
+#define LUMOPAD_MOVIE_ENGINE_IID "org.lumopad.MovieEngineFactory/2"
 Q_DECLARE_INTERFACE(platform::MovieEngineFactory, LUMOPAD_MOVIE_ENGINE_IID)

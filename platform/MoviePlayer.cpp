@@ -1,5 +1,6 @@
 #include "platform/MoviePlayer.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/MovieEngine.h"
 #include "platform/Modules.h"
@@ -9,9 +10,9 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace platform {
@@ -20,11 +21,42 @@ namespace {
 
 constexpr int kControllerHeight = 22;
 
-// The media module sits beside the executable; it is loaded once, at the first movie.
+const QString kMediaModule = QStringLiteral("lumopad_media");
+
+struct MediaModule {
+    QString baseName = kMediaModule;
+    bool tried = false;
+    MovieEngineFactory* factory = nullptr;
+};
+
+MediaModule& mediaModule()
+{
+    static MediaModule module;
+    return module;
+}
+
+// The media module sits beside the executable; it is loaded once, at the first movie. One that will
+// not load is said once: a line on stderr for whoever looks into the installation, and a message box
+// for the user who asked for the movie.
 MovieEngineFactory* movieEngineFactory()
 {
-    static MovieEngineFactory* factory = loadPluginModule<MovieEngineFactory>(QStringLiteral("lumopad_media"));
-    return factory;
+    MediaModule& module = mediaModule();
+    if (module.tried)
+        return module.factory;
+    module.tried = true;
+    QString error;
+    module.factory = loadPluginModule<MovieEngineFactory>(module.baseName, &error);
+    if (!module.factory) {
+        if (error.isEmpty())
+            error = QStringLiteral("it is not the media module of this version of the program");
+        sayOnStderr(QStringLiteral("movies cannot be played: the media module %1 could not be loaded: %2")
+                        .arg(modulePath(module.baseName), error));
+        // After the drop or command that asked for the movie is over: a drop must not wait for a box.
+        QTimer::singleShot(0, qApp, [error] {
+            MsgBox(QStringLiteral("ムービーを再生できません。メディアのモジュールを読み込めませんでした。\n%1").arg(error));
+        });
+    }
+    return module.factory;
 }
 
 QIcon standardIcon(QStyle::StandardPixmap which)
@@ -57,6 +89,42 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 };
 
+// The movie's picture: the latest frame scaled into the widget, black until the first one comes.
+// An ordinary child widget, not a native window: drops on it go on to the player, and it is opaque,
+// so a new frame repaints it alone rather than the window beneath.
+class MoviePicture : public QWidget {
+public:
+    explicit MoviePicture(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void showFrame(const QImage& frame)
+    {
+        m_frame = frame;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (m_frame.isNull()) {
+            p.fillRect(rect(), Qt::black);
+            return;
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), m_frame);
+    }
+
+    // Presses on the picture stay with the player, as on the controller.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    QImage m_frame;
+};
+
 }  // namespace
 
 // The player's widget: the movie's picture, when one shows, and the controller bar below it.
@@ -65,7 +133,9 @@ public:
     explicit MoviePlayerView(MoviePlayer* player)
         : m_player(player)
         , m_bar(new ControllerBar(this))
+        , m_picture(new MoviePicture(this))
     {
+        m_picture->hide();
         auto* row = new QHBoxLayout(m_bar);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
@@ -109,7 +179,8 @@ public:
 
     QWidget* bar() const { return m_bar; }
     QRect videoRect() const { return m_videoRect; }
-    bool videoShown() const { return m_video && !m_video->isHidden(); }
+    bool videoShown() const { return !m_picture->isHidden(); }
+    void showFrame(const QImage& frame) { m_picture->showFrame(frame); }
 
     // Brings every part in line with the player's settings and its engine's state.
     void refresh()
@@ -133,14 +204,12 @@ public:
             m_position->setValue(loaded ? static_cast<int>(std::min<qint64>(engine->position(), INT_MAX)) : 0);
         }
 
-        if (engine && !m_video && engine->videoWidget()) {
-            m_video = engine->videoWidget();
-            m_video->setParent(this);
-            m_video->hide();
-        }
         layoutParts();
-        if (m_video)
-            m_video->setVisible(loaded && engine->hasVideo() && !m_videoRect.isEmpty());
+        const bool shown = loaded && engine->hasVideo() && !m_videoRect.isEmpty();
+        if (shown != videoShown()) {
+            m_picture->setVisible(shown);
+            update();  // the border around it
+        }
     }
 
 protected:
@@ -171,8 +240,7 @@ private:
         m_videoRect = m_player->AutoResize() ? fittedMovieRect(movieSize, area)
                                              : QRect(QPoint(0, 0), area.isEmpty() ? QSize() : area);
         m_videoRect.translate(inset, inset);
-        if (m_video)
-            m_video->setGeometry(m_videoRect);
+        m_picture->setGeometry(m_videoRect);
     }
 
     MoviePlayer* m_player;
@@ -183,7 +251,7 @@ private:
     QSlider* m_position;
     QToolButton* m_speakerButton;
     QSlider* m_volume;
-    QPointer<QWidget> m_video;
+    MoviePicture* m_picture;
     QRect m_videoRect;
 };
 
@@ -212,7 +280,11 @@ bool MoviePlayer::ensureEngine()
     m_engine = factory->createEngine();
     if (!m_engine)
         return false;
-    m_engine->setListener({[this] { engineChanged(); }, [this] { engineFailed(); }});
+    m_engine->setListener({
+        [this] { engineChanged(); },
+        [this](const QString& reason) { engineFailed(reason); },
+        [this](const QImage& picture) { m_view->showFrame(picture); },
+    });
     m_engine->setVolume(m_volumePercent / 100.0);
     m_engine->setMuted(m_muted);
     return true;
@@ -226,6 +298,7 @@ void MoviePlayer::releaseEngine()
 
 void MoviePlayer::setMovie(MoviePtr movie)
 {
+    m_view->showFrame(QImage());
     if (!movie) {
         m_movie.reset();
         if (m_engine)
@@ -251,8 +324,12 @@ void MoviePlayer::engineChanged()
     m_view->refresh();
 }
 
-void MoviePlayer::engineFailed()
+void MoviePlayer::engineFailed(const QString& reason)
 {
+    // The user sees the player empty itself; why is said on stderr (a codec missing from the
+    // installation, say).
+    if (m_movie)
+        sayOnStderr(QStringLiteral("%1 cannot be played: %2").arg(m_movie->path(), reason));
     // The back end reports from inside its own signals: empty the player once they are over, and only
     // if the movie that failed is still the one loaded.
     std::weak_ptr<platform::Movie> failed = m_movie;
@@ -375,6 +452,11 @@ QRect MoviePlayer::videoArea() const
 QWidget* MoviePlayer::controller() const
 {
     return m_view->bar();
+}
+
+void MoviePlayer::setMediaModuleForTesting(const QString& baseName)
+{
+    mediaModule() = MediaModule{baseName.isEmpty() ? kMediaModule : baseName};
 }
 
 }  // namespace platform

@@ -26,7 +26,8 @@ public:
     ~MoviePlayer() override;
 
     // The movie to play; null empties the player. A movie that turns out not to play empties it too,
-    // without a word.
+    // without a box (stderr says why). When the media module cannot be loaded, the player stays
+    // empty, and the first movie asked for says so in a message box.
     MoviePtr Movie() const { return m_movie; }
     void setMovie(MoviePtr movie);
     void Play();
@@ -56,6 +57,9 @@ public:
     QRect videoArea() const;  // in the player's own pixels; empty when no picture shows
     QWidget* controller() const;
 
+    // Test seam: the media module's base name (empty: the real one); the next movie loads it anew.
+    static void setMediaModuleForTesting(const QString& baseName);
+
     // The controller's actions, as its buttons run them.
     void togglePlay();
     void stepForward();
@@ -68,7 +72,7 @@ private:
     bool ensureEngine();
     void releaseEngine();
     void engineChanged();
-    void engineFailed();
+    void engineFailed(const QString& reason);
     void stepBy(qint64 milliseconds);
     void changeSetting(bool& setting, bool on);
 

@@ -1,28 +1,84 @@
 #include "platform/NotePlayer.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Synthesizer.h"
+#include "platform/Window.h"
+
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+
+QStringList* g_trace = nullptr;
+
+void trace(const QString& call)
+{
+    if (g_trace)
+        g_trace->append(call);
+}
+
+bool inMidiRange(int value)
+{
+    return value >= 0 && value <= 127;
+}
+
+// The synthesiser for a note the user asked for: made now if need be, and the user told once when
+// it cannot sound.
+Synthesizer& synthesizerForNote()
+{
+    Synthesizer& synth = Synthesizer::instance();
+    if (const std::string failure = Synthesizer::takeFailureForUser(); !failure.empty())
+        MsgBox(QStringLiteral("音を鳴らせません。\n%1").arg(QString::fromStdString(failure)));
+    return synth;
+}
+
+}  // namespace
+
+void traceNotePlayersForTesting(QStringList* trace)
+{
+    g_trace = trace;
+}
 
 NotePlayer::NotePlayer(Window* window, const QString& name, int instrument)
     : Control(window, name, nullptr, Bounds{}, Locks{})
     , m_instrument(instrument)
 {
+    // Nothing keeps sounding once the window that played it has gone.
+    connect(window, &Window::closed, this, &NotePlayer::silence);
 }
 
 void NotePlayer::setInstrument(int program)
 {
+    trace(QStringLiteral("Instrument %1").arg(program));
     m_instrument = program;
 }
 
 void NotePlayer::PlayNote(int note, int velocity)
 {
+    trace(QStringLiteral("PlayNote %1 %2").arg(note).arg(velocity));
+    // The synthesiser refuses notes MIDI does not have, and velocities above its 127: the loudest
+    // settings of a player's caller would otherwise sound nothing.
+    if (!inMidiRange(note) || velocity < 0)
+        return;
     if (velocity == 0) {
+        m_sounding.erase(note);
         if (Synthesizer* synth = Synthesizer::existing())
             synth->noteOff(note);
         return;
     }
-    Synthesizer::instance().noteOn(m_instrument, note, velocity);
+    synthesizerForNote().noteOn(std::clamp(m_instrument, 1, 128), note, std::min(velocity, 127));
+    m_sounding.insert(note);
+}
+
+void NotePlayer::silence()
+{
+    Synthesizer* synth = Synthesizer::existing();
+    for (const int note : m_sounding) {
+        if (synth)
+            synth->noteOff(note);
+    }
+    m_sounding.clear();
 }
 
 }  // namespace platform

@@ -2,25 +2,40 @@
 
 #include "platform/Control.h"
 
+#include <QStringList>
+
+#include <set>
+
 namespace platform {
 
-// A MIDI note player with General MIDI instruments. The synthesiser behind it is made when the first
-// note sounds; switching a note off before then does nothing, so a player never fails at start-up.
+// A MIDI note player with General MIDI instruments. Every player sounds through the program's one
+// synthesiser, made when the first note sounds; switching a note off before then sends nothing, so a
+// player never costs anything at start-up. Closing the player's window switches off the notes it
+// started.
 class NotePlayer : public Control {
     Q_OBJECT
 public:
     NotePlayer(Window* window, const QString& name, int instrument = 1);
 
-    // General MIDI program number, 1 to 128.
+    // General MIDI program number; the synthesiser gets it, kept within 1..128, with the next note.
     int Instrument() const { return m_instrument; }
     void setInstrument(int program);
 
-    // Switches the note on, or off when the velocity is 0. Notes or velocities outside 0..127
-    // sound nothing.
+    // Switches the note on, or off when the velocity is 0. A note outside MIDI's 0..127 sends
+    // nothing, and a velocity above 127 sounds at 127. When the synthesiser cannot sound, the first
+    // note says why in a message box.
     void PlayNote(int note, int velocity);
+
+    // Switches off every note this player switched on that is still sounding.
+    void silence();
 
 private:
     int m_instrument;
+    std::set<int> m_sounding;
 };
+
+// Tests: every Instrument and PlayNote that a note player receives, as "Instrument 5" and
+// "PlayNote 60 64", is appended to the list (null stops it).
+void traceNotePlayersForTesting(QStringList* trace);
 
 }  // namespace platform

@@ -19,9 +19,16 @@ QDateTime& fixedNow()
 }
 }  // namespace
 
+double unitFromBits(std::uint64_t bits)
+{
+    // Not generate_canonical, which the standard lets round up to 1.0: a coordinate Rnd x width
+    // would then fall one pixel past the surface.
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
+
 double Rnd()
 {
-    return std::generate_canonical<double, 53>(generator());
+    return unitFromBits(generator()());
 }
 
 void setRandomSeedForTesting(std::uint64_t seed)

@@ -7,9 +7,12 @@
 
 namespace platform {
 
-// Uniform random number in [0, 1). One generator serves the whole program.
+// Uniform random number in [0, 1), never 1.0. One generator serves the whole program; tests seed it.
 double Rnd();
 void setRandomSeedForTesting(std::uint64_t seed);
+// What Rnd makes of 64 random bits: the top 53 over 2^53, so every value is a multiple of 2^-53
+// and the largest is 1 - 2^-53.
+double unitFromBits(std::uint64_t bits);
 
 // The current date and time, as every window reads it.
 class DateTime {

@@ -253,6 +253,18 @@ int byteOffsetFromUtf16Offset(const QString& text, int utf16Offset)
     return bytes;
 }
 
+bool TextEquals(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int Asc(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return static_cast<int>(text.toUcs4().front());
+}
+
 QString Uppercase(const QString& text)
 {
     return text.toUpper();

@@ -35,6 +35,11 @@ int InStrB(const QString& text, const QString& find);
 int utf16OffsetFromByteOffset(const QString& text, int byteOffset);
 int byteOffsetFromUtf16Offset(const QString& text, int utf16Offset);
 
+// The one text equality of the program: letter case does not count ("x5" equals "X5").
+bool TextEquals(const QString& a, const QString& b);
+// The code of the text's first character (a Unicode code point); 0 for an empty text.
+int Asc(const QString& text);
+
 QString Uppercase(const QString& text);
 QString Lowercase(const QString& text);
 

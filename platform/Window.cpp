@@ -1,11 +1,13 @@
 #include "platform/Window.h"
 
 #include "platform/Controls.h"
+#include "platform/DeferredActivation.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Menu.h"
 #include "platform/Picture.h"
 #include "platform/WindowWidgets.h"
+#include "platform/X11WindowHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -152,11 +155,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event)
         return;
     if (event->key() == Qt::Key_Escape && m_window->pressEscapeButton())
         return;
-    const QString key = event->text();
-    bool consumed = false;
-    if (!key.isEmpty())
-        guarded([&] { consumed = m_window->Event_KeyDown(key); });
-    if (!consumed)
+    if (!m_window->raiseKeyDown(*event))
         QWidget::keyPressEvent(event);
 }
 
@@ -408,6 +407,11 @@ void Window::Show()
 {
     if (m_closed)
         return;
+    const QString windowSystem = QGuiApplication::platformName();
+    const bool x11 = windowSystem == QLatin1String("xcb");
+    // A floating window shows without taking the activation, so it does not become the window that
+    // menu commands go to until the user clicks it.
+    const bool activate = m_layout.frame != FrameKind::Floating;
     if (!m_frame->isVisible()) {
         if (!m_placed && m_layout.centred) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -419,19 +423,28 @@ void Window::Show()
         }
         if (m_placed)
             placeFrame();
-        if (m_layout.frame == FrameKind::Floating)
+        // Nor may an X11 window manager activate a window as it maps it: it would do so in its own
+        // time, after the activation asked for below.
+        if (!activate || x11)
             m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
         m_frame->show();
+        // Floating windows stay above the document windows; the modal dialog above the windows it
+        // blocks, even when the user clicks one of them.
+        if (m_layout.frame == FrameKind::Floating || m_layout.frame == FrameKind::MovableModal)
+            keepAboveItsGroup(m_frame);
     }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))  // it has no stacking to change
+    if (windowSystem != QLatin1String("offscreen"))  // it has no stacking to change
         m_frame->raise();
-    // A floating window shows without taking the activation, so it does not become the window that
-    // menu commands go to until the user clicks it.
-    if (m_layout.frame == FrameKind::Floating)
-        return;
-    m_frame->activateWindow();
-    if (Application* app = Application::instance())
-        app->windowActivated(this);
+    if (activate) {
+        if (Application* app = Application::instance())
+            app->windowActivated(this);
+    }
+    // X11 maps windows asynchronously: activating each as it is shown would let the one mapped last
+    // win, not the one shown last.
+    if (x11)
+        DeferredActivation::instance().shown(*this, activate);
+    else if (activate)
+        m_frame->activateWindow();
 }
 
 void Window::Hide()
@@ -446,8 +459,11 @@ void Window::ShowModal()
     if (m_closed)
         return;
     m_modalRunning = true;
+    // The loop may have deleted the window (a handler closed it and a later pass ran the deletion).
+    const QPointer<Window> self(this);
     dialogs().runModal(*this);
-    m_modalRunning = false;
+    if (self)
+        m_modalRunning = false;
 }
 
 void Window::Close()
@@ -496,10 +512,8 @@ void Window::Refresh(bool eraseBackground)
     if (m_overlay)
         m_overlay->fill(Qt::transparent);
     m_client->update();
-    for (Control* c : m_controls) {
-        if (c->widget())
-            c->widget()->update();
-    }
+    for (Control* c : m_controls)
+        c->Refresh(eraseBackground);
 }
 
 Graphics& Window::graphics()
@@ -508,19 +522,55 @@ Graphics& Window::graphics()
         auto image = std::make_unique<QImage>(std::max(1, m_width), std::max(1, m_height),
                                               QImage::Format_ARGB32_Premultiplied);
         image->fill(Qt::transparent);
+        const bool shown = m_overlay != nullptr;
         if (m_overlay) {
             QPainter p(image.get());
             p.drawImage(0, 0, *m_overlay);
         }
         m_overlay = std::move(image);
-        m_overlayGraphics = std::make_unique<Graphics>(m_overlay.get(), &m_graphicsState, [this] {
-            if (!m_closed)
-                m_client->showOverlay(m_overlay.get());
-        });
-        if (!m_closed)
+        m_overlayGraphics = std::make_unique<Graphics>(m_overlay.get(), &m_graphicsState,
+                                                       [this](const QRect& area) { overlayChanged(area); });
+        // The layer shows from the first drawing that canvases do not take; one already shown now
+        // shows the new image.
+        if (shown && !m_closed)
             m_client->showOverlay(m_overlay.get());
     }
     return *m_overlayGraphics;
+}
+
+void Window::overlayChanged(const QRect& area)
+{
+    if (m_closed)
+        return;
+    // Where a canvas with a surface of its own covers the window, the drawing lands on that surface,
+    // as drawing on the screen would: the canvas's own later drawing then shows over it. The topmost
+    // canvas (the last made) takes it first.
+    QRect left = area;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend() && !left.isEmpty(); ++it) {
+        auto* canvas = qobject_cast<Canvas*>(*it);
+        if (!canvas || !canvas->hasSurface() || !canvas->Visible() || canvas->parentControl())
+            continue;
+        const QRect covered = left.intersected(QRect(canvas->Left(), canvas->Top(), canvas->Width(), canvas->Height()));
+        if (covered.isEmpty())
+            continue;
+        canvas->takeWindowDrawing(*m_overlay, covered);
+        clearOverlay(covered);
+        if (covered == left)
+            left = QRect();
+    }
+    if (!left.isEmpty())
+        m_client->showOverlay(m_overlay.get());
+}
+
+void Window::clearOverlay(const QRect& area)
+{
+    if (area.width() == 1 && area.height() == 1) {
+        m_overlay->setPixel(area.topLeft(), 0);
+        return;
+    }
+    QPainter p(m_overlay.get());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, Qt::transparent);
 }
 
 void Window::AcceptPictureDrop()
@@ -572,6 +622,11 @@ void Window::registerControl(Control* control)
 }
 
 void Window::setTabOrder(std::initializer_list<Control*> controls)
+{
+    setTabOrder(std::vector<Control*>(controls));
+}
+
+void Window::setTabOrder(const std::vector<Control*>& controls)
 {
     QWidget* previous = nullptr;
     for (Control* c : controls) {
@@ -631,6 +686,37 @@ bool Window::pressEscapeButton()
         }
     }
     return false;
+}
+
+namespace {
+// The text a key press stands for: its character, or the character codes the arrow keys have
+// always had in KeyDown.
+QString keyText(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    default:
+        return event.text();
+    }
+}
+}  // namespace
+
+bool Window::raiseKeyDown(const QKeyEvent& event)
+{
+    const QString key = keyText(event);
+    if (key.isEmpty() || m_closed)
+        return false;
+    m_keyAutoRepeat = event.isAutoRepeat();
+    const bool consumed = guardedResult<bool>(false, [&] { return Event_KeyDown(key); });
+    m_keyAutoRepeat = false;
+    return consumed;
 }
 
 void Window::openAndShow()

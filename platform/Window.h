@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 namespace platform {
@@ -96,7 +97,8 @@ public:
     bool isModalRunning() const { return m_modalRunning; }
 
     // Drawing straight on the window, outside its Paint event: it shows at once, above the controls,
-    // and lasts until the next Refresh.
+    // and lasts until the next Refresh. Where a canvas that has a surface of its own covers the
+    // window, it lands on that surface instead (see Canvas::graphics).
     Graphics& graphics();
     GraphicsState& graphicsState() { return m_graphicsState; }
 
@@ -131,10 +133,13 @@ public:
 
     // The order Tab moves the focus in, where it is not the order the controls were made in.
     void setTabOrder(std::initializer_list<Control*> controls);
+    void setTabOrder(const std::vector<Control*>& controls);
 
     QWidget* widget() const;       // the client area, where controls and drawing live
     QWidget* frameWidget() const;  // the top-level window
     const WindowLayout& layout() const { return m_layout; }
+    // While KeyDown runs: whether the key comes from a held key's repetition.
+    bool keyIsAutoRepeat() const { return m_keyAutoRepeat; }
 
     // The shared paint rule: when a backdrop picture is set, draw it scaled over the whole area.
     static void PaintStretchedBackdrop(Graphics& g, const PicturePtr& backdrop, int width, int height);
@@ -149,6 +154,8 @@ public:
     virtual void Event_Resized() {}
     virtual bool Event_MouseDown(int x, int y) { return false; }
     virtual void Event_MouseEnter() {}
+    // The typed key as text: its character, or for the arrow keys the characters 28 to 31 (left,
+    // right, up, down). Returns whether the key is consumed.
     virtual bool Event_KeyDown(const QString& key) { return false; }
     virtual void Event_EnableMenuItems() {}
     virtual void Event_Activate() {}
@@ -163,6 +170,8 @@ public:
     std::optional<DragItem> dropItemFor(const class QMimeData* data) const;
     bool pressDefaultButton();
     bool pressEscapeButton();
+    // Raises KeyDown for a typed key; returns whether the window consumed it.
+    bool raiseKeyDown(const QKeyEvent& event);
 
 signals:
     void hidden();
@@ -182,6 +191,8 @@ private:
     friend class WindowFrame;
     [[noreturn]] static void throwNoControl(const QString& name);
     void applySize(int width, int height, bool byUser);
+    void overlayChanged(const QRect& area);
+    void clearOverlay(const QRect& area);
     void placeFrame();
     int menuBarHeight() const;
 
@@ -197,6 +208,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_modalRunning = false;
+    bool m_keyAutoRepeat = false;
     PicturePtr m_backdrop;
     GraphicsState m_graphicsState;
     std::unique_ptr<QImage> m_overlay;

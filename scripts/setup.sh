@@ -6,13 +6,15 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libfluidsynth-dev
+  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libfluidsynth-dev libxcb1-dev libuchardet-dev
   # run time
-  qt6-qpa-plugins libqt6multimediawidgets6 libqt6svg6
+  qt6-qpa-plugins libqt6multimedia6 libqt6svg6
   timgm6mb-soundfont fonts-ipafont-gothic fonts-ipafont-mincho
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # tests and screenshots
   xvfb xauth imagemagick poppler-utils sox libsox-fmt-mp3 ffmpeg python3
+  # window-manager tests: their own Xvfb with openbox, the pointer moved through XTEST
+  openbox libxcb-xtest0-dev
 )
 
 missing=()

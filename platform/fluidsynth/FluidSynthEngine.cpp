@@ -6,23 +6,44 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+#include <string>
+
 namespace {
 
-void discardLogMessage(int, const char*, void*)
+// FluidSynth's last error message: the reason behind a sound font or an audio output that failed.
+// Its other messages, and the lines the ALSA library adds on a machine without a sound card, are
+// dropped: a desktop program has no terminal to speak to, and the engine says what matters itself.
+// The audio thread may log too, hence the lock.
+std::mutex g_errorLock;
+std::string g_lastError;
+
+void keepLastError(int level, const char* message, void*)
 {
+    if (level > FLUID_ERR || !message)
+        return;
+    const std::lock_guard lock(g_errorLock);
+    g_lastError = message;
+}
+
+// The last error since the previous call.
+std::string takeLastError()
+{
+    const std::lock_guard lock(g_errorLock);
+    std::string error = g_lastError.empty() ? std::string("no reason given") : g_lastError;
+    g_lastError.clear();
+    return error;
 }
 
 void discardAlsaMessage(const char*, int, const char*, int, const char*, ...)
 {
 }
 
-// FluidSynth reports every audio output it fails to open on the terminal, and the ALSA library adds
-// its own lines on a machine without a sound card; a desktop program has no terminal to speak to.
 // ALSA is reached by name because it is only there as FluidSynth's own dependency.
 void quietSoundLibraries()
 {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-        fluid_set_log_function(level, discardLogMessage, nullptr);
+        fluid_set_log_function(level, keepLastError, nullptr);
     using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
@@ -31,6 +52,21 @@ void quietSoundLibraries()
 
 // One channel serves every note player: the program is set before each note that needs another.
 constexpr int kChannel = 0;
+constexpr double kSampleRate = 44100;
+
+// About 10 ms from a key to its sound. PulseAudio keeps one period queued (its target buffer), ALSA
+// every one of its `periods`, so each output gets its own period size.
+struct AudioOutput {
+    const char* driver;
+    int periods;
+    int periodSize;  // frames
+    int queuedPeriods;
+    double latencyMs() const { return queuedPeriods * periodSize * 1000.0 / kSampleRate; }
+};
+constexpr AudioOutput kOutputs[] = {
+    {"pulseaudio", 2, 441, 1},  // the desktop's sound server first
+    {"alsa", 2, 221, 2},        // then the sound card itself
+};
 
 class FluidSynthEngine : public platform::Synthesizer {
 public:
@@ -38,16 +74,20 @@ public:
     {
         quietSoundLibraries();
         m_settings = new_fluid_settings();
-        if (!m_settings)
+        if (!m_settings) {
+            m_soundFontError = "the synthesiser could not be made (out of memory)";
             return;
+        }
+        fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRate);
         // Load an instrument's samples when a note first asks for it, not the whole General MIDI
         // set at the first note: that takes the better part of a second on a slow disk.
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
         m_synth = new_fluid_synth(m_settings);
-        if (!m_synth)
+        if (!m_synth) {
+            m_soundFontError = "the synthesiser could not be made: " + takeLastError();
             return;
-        if (options.soundFont)
-            fluid_synth_sfload(m_synth, options.soundFont, 1);
+        }
+        loadSoundFont(options.soundFont);
         if (options.liveAudio)
             openLiveAudio();
     }
@@ -86,25 +126,47 @@ public:
         return fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
     }
 
+    std::string soundFontError() const override { return m_soundFontError; }
+    std::string audioOutputError() const override { return m_audioOutputError; }
+    double outputLatencyMs() const override { return m_latencyMs; }
+
 private:
     static bool inMidiRange(int value) { return value >= 0 && value <= 127; }
 
+    void loadSoundFont(const char* path)
+    {
+        const std::string name = path ? path : "(none)";
+        takeLastError();
+        if (!path || fluid_synth_sfload(m_synth, path, 1) == FLUID_FAILED)
+            m_soundFontError = "the sound font " + name + " could not be loaded: " + takeLastError();
+    }
+
     void openLiveAudio()
     {
-        // The desktop's sound server first, then the sound card itself; with neither the engine
-        // runs on without an output and the notes sound nowhere.
-        for (const char* driver : {"pulseaudio", "alsa"}) {
-            fluid_settings_setstr(m_settings, "audio.driver", driver);
+        // With no output at all the engine runs on and the notes sound nowhere.
+        std::string reasons;
+        for (const AudioOutput& output : kOutputs) {
+            fluid_settings_setstr(m_settings, "audio.driver", output.driver);
+            fluid_settings_setint(m_settings, "audio.periods", output.periods);
+            fluid_settings_setint(m_settings, "audio.period-size", output.periodSize);
+            takeLastError();
             m_driver = new_fluid_audio_driver(m_settings, m_synth);
-            if (m_driver)
+            if (m_driver) {
+                m_latencyMs = output.latencyMs();
                 return;
+            }
+            reasons += std::string(reasons.empty() ? "" : "; ") + output.driver + ": " + takeLastError();
         }
+        m_audioOutputError = "no sound output could be opened (" + reasons + ")";
     }
 
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
     int m_program = 1;  // a new synthesiser starts every channel on program 0, General MIDI's first
+    std::string m_soundFontError;
+    std::string m_audioOutputError;
+    double m_latencyMs = 0;
 };
 
 }  // namespace

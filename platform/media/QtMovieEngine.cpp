@@ -2,14 +2,15 @@
 // first use (see platform/MovieEngine.h).
 
 #include "platform/MovieEngine.h"
+#include "platform/media/VideoFrameImage.h"
 
 #include <QAudioOutput>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace {
 
@@ -17,10 +18,10 @@ class QtMovieEngine final : public platform::MovieEngine {
 public:
     QtMovieEngine()
     {
-        m_video = new QVideoWidget;
-        m_video->hide();
         m_player.setAudioOutput(&m_audio);
-        m_player.setVideoOutput(m_video.data());
+        // Frames go to a sink and are painted by the player's own widget: Qt's video widget is an
+        // opaque native window that takes the drops and presses meant for the player.
+        m_player.setVideoOutput(&m_sink);
 
         auto changed = [this] {
             if (m_listener.changed)
@@ -31,9 +32,15 @@ public:
         QObject::connect(&m_player, &QMediaPlayer::positionChanged, &m_context, changed);
         QObject::connect(&m_player, &QMediaPlayer::hasVideoChanged, &m_context, changed);
         QObject::connect(&m_player, &QMediaPlayer::metaDataChanged, &m_context, changed);
-        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_context, [this](QMediaPlayer::Error error) {
-            if (error != QMediaPlayer::NoError && m_listener.failed)
-                m_listener.failed();
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_context,
+                         [this](QMediaPlayer::Error error, const QString& reason) {
+                             if (error != QMediaPlayer::NoError && m_listener.failed)
+                                 m_listener.failed(reason);
+                         });
+        // The streaming thread hands frames over through the GUI thread's queue.
+        QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, &m_context, [this](const QVideoFrame& frame) {
+            if (m_listener.frame)
+                m_listener.frame(media::videoFrameImage(frame));
         });
     }
 
@@ -42,7 +49,6 @@ public:
         m_listener = {};
         m_player.stop();
         m_player.setVideoOutput(nullptr);
-        delete m_video.data();
     }
 
     void setListener(Listener listener) override { m_listener = std::move(listener); }
@@ -67,7 +73,7 @@ public:
     bool hasVideo() const override { return m_player.hasVideo(); }
 
     // From the movie's description rather than the video sink: asking the sink for its size while
-    // frames arrive can deadlock against the streaming thread.
+    // frames arrive can deadlock against the streaming thread in Qt 6.4.
     QSize videoSize() const override { return m_player.metaData().value(QMediaMetaData::Resolution).toSize(); }
 
     double frameRate() const override
@@ -79,14 +85,13 @@ public:
     void setVolume(double volume) override { m_audio.setVolume(static_cast<float>(volume)); }
     bool isMuted() const override { return m_audio.isMuted(); }
     void setMuted(bool muted) override { m_audio.setMuted(muted); }
-    QWidget* videoWidget() const override { return m_video.data(); }
 
 private:
     // Declared in this order so that the connections end first, then the player goes before the
-    // audio output it plays into.
+    // sink and the audio output it plays into.
     QAudioOutput m_audio;
+    QVideoSink m_sink;
     QMediaPlayer m_player;
-    QPointer<QVideoWidget> m_video;
     Listener m_listener;
     QObject m_context;
 };

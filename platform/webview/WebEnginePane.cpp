@@ -1,9 +1,15 @@
 #include "platform/webview/WebEnginePane.h"
 
+#include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 
 namespace webview {
+
+namespace {
+// How long a page must leave dialogs alone before it may show one again.
+constexpr int kDialogQuietMilliseconds = 10000;
+}  // namespace
 
 GuardedPage::GuardedPage(QWebEngineProfile* profile, platform::WebViewHost* host, QObject* parent)
     : QWebEnginePage(profile, parent)
@@ -31,10 +37,23 @@ QStringList GuardedPage::chooseFiles(FileSelectionMode, const QStringList&, cons
     return path ? QStringList{*path} : QStringList{};
 }
 
-void GuardedPage::javaScriptAlert(const QUrl&, const QString& msg)
+void GuardedPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
 {
-    if (m_host)
-        m_host->showPageAlert(msg);
+    if (!m_host)
+        return;
+    const bool sameOrigin = securityOrigin == m_lastDialogOrigin;
+    if (sameOrigin && !m_dialogsQuietUntil.hasExpired()) {
+        // Still asking: the quiet time starts again, and the page goes on as if the user had answered.
+        m_dialogsQuietUntil.setRemainingTime(kDialogQuietMilliseconds);
+        return;
+    }
+    const QPointer<GuardedPage> alive(this);
+    m_host->showPageAlert(msg);
+    if (!alive)
+        return;  // the pane went while the box was open
+    // Counted from when the box closes: the user's reading time is not the page's quiet time.
+    m_lastDialogOrigin = securityOrigin;
+    m_dialogsQuietUntil.setRemainingTime(kDialogQuietMilliseconds);
 }
 
 bool GuardedPage::javaScriptConfirm(const QUrl&, const QString&)

@@ -2,6 +2,8 @@
 
 #include "platform/WebView.h"
 
+#include <QDeadlineTimer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -27,6 +29,10 @@ protected:
 
 private:
     platform::WebViewHost* m_host;
+    // A page gets one dialog; further ones from the same origin are dropped until it has been quiet
+    // for a while, so that a page alerting in a loop cannot hold the program in message boxes.
+    QUrl m_lastDialogOrigin;
+    QDeadlineTimer m_dialogsQuietUntil;
 };
 
 class WebEnginePane : public QWebEngineView, public platform::WebPane {

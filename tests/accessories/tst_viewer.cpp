@@ -25,6 +25,7 @@ private slots:
     void pictureFollowsAResize();
     void playerPlaysDroppedSoundsAndMovies_data();
     void playerPlaysDroppedSoundsAndMovies();
+    void dropsOnTheMoviesPictureReachThePlayer();
     void otherFilesChangeNothing_data();
     void otherFilesChangeNothing();
     void dragCarriesThePictureOncePerPress();
@@ -159,6 +160,30 @@ void ViewerTest::playerPlaysDroppedSoundsAndMovies()
     viewer.Close();
     QVERIFY(!CanvasWindow::instance().MoviePlayer1->Movie());
     QVERIFY(!CanvasWindow::instance().Backdrop());
+}
+
+void ViewerTest::dropsOnTheMoviesPictureReachThePlayer()
+{
+    AppFixture fixture;
+    CanvasWindow& viewer = CanvasWindow::instance();
+    platform::MoviePlayer& player = *viewer.MoviePlayer1;
+    QVERIFY(drop(*filesMimeData({m_media.mov})));
+    QTRY_VERIFY_WITH_TIMEOUT(player.videoShown(), 5000);
+    // The player stands at the window's corner, so its pixels are the window's.
+    const QPoint onPicture = player.videoArea().center();
+
+    // A picture file dropped on the movie's picture is not the player's: it reaches the canvas.
+    const QString green = m_dir.filePath(QStringLiteral("green.png"));
+    QVERIFY(halves(4, 4, Qt::green, Qt::green).save(green));
+    QVERIFY(simulateDrop(viewer, onPicture, *filesMimeData({green})));
+    QVERIFY(viewer.Backdrop());
+    QCOMPARE(viewer.Backdrop()->image().pixelColor(0, 0), QColor(Qt::green));
+    QCOMPARE(player.Movie()->path(), m_media.mov);
+
+    // A sound dropped on it replaces the movie and plays.
+    QVERIFY(simulateDrop(viewer, onPicture, *filesMimeData({m_media.mp3})));
+    QCOMPARE(player.Movie()->path(), m_media.mp3);
+    QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && !player.videoShown(), 5000);
 }
 
 void ViewerTest::otherFilesChangeNothing_data()

@@ -49,6 +49,7 @@ private slots:
     void editMenuActsOnTheFocusedPage();
     void downloadsNeedAPlaceChosenByTheUser();
     void pagesGetNoPopUpsNoLocationAndPlainAlerts();
+    void aPageThatAlertsAgainIsNotShownAgain();
 
 private:
     std::unique_ptr<AppFixture> m_fixture;
@@ -320,6 +321,24 @@ void BrowserTest::pagesGetNoPopUpsNoLocationAndPlainAlerts()
     QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/popup")));
     QCOMPARE(platform::Application::instance()->WindowCount(), windowsBefore);
     QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("<b>plain</b> & simple")});
+}
+
+void BrowserTest::aPageThatAlertsAgainIsNotShownAgain()
+{
+    // Each alert holds the page until it is answered; a page that alerts in a loop would hold the
+    // program in one message box after another.
+    m_server->serveHtml(QStringLiteral("/alerts"), QStringLiteral(R"(<html><body><script>
+        alert('first');
+        alert('second');
+        fetch('/after-alerts');
+    </script></body></html>)"));
+
+    URLWindow& w = URLWindow::instance();
+    w.FindText->setText(m_server->url(QStringLiteral("/alerts")));
+    w.URLButton->Push();
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), 30000);
+    QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("first")});
 }
 
 QTEST_MAIN(BrowserTest)

@@ -232,7 +232,10 @@ void CardPaletteTest::cancelOrAFileThatIsNoPictureChangesNothing()
     QCOMPARE(palette.picture1->image(), copyBefore);
     QCOMPARE(palette.Cpicture, centre);
     QVERIFY(palette.ipicture);
-    QCOMPARE(fixture.dialogs().messages, QStringList());
+    // The user is told which chosen file gave no picture; a cancel says nothing.
+    QCOMPARE(fixture.dialogs().messages.size(), cancelled ? 0 : 3);
+    for (const QString& message : fixture.dialogs().messages)
+        QVERIFY(message.contains(QStringLiteral("notes.txt")));
 
     // With the card closed, nothing chosen opens no new card.
     card.frameWidget()->close();

@@ -3,13 +3,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 using Encoding = DocumentFormat::Encoding;
 
+namespace {
+
+QByteArray shiftJis(const QString& text)
+{
+    QStringEncoder encoder("Shift_JIS");
+    return encoder.encode(text);
+}
+
+}  // namespace
 
 Q_DECLARE_METATYPE(Encoding)
 
@@ -21,12 +31,16 @@ private slots:
     void decodeChoosesEncodingAndWritesTheBytesBack_data();
     void decodeChoosesEncodingAndWritesTheBytesBack();
     void editedShiftJisKeepsTheBytesOfUntouchedLines();
+    void mixedLineBreaksAfterAnEdit_data();
+    void mixedLineBreaksAfterAnEdit();
     void textTheEncodingCannotHoldIsSavedAsUtf8_data();
     void textTheEncodingCannotHoldIsSavedAsUtf8();
     void writeReplacesTheFileWithExactlyTheBytes();
     void failedWriteReportsAndKeepsTheOldFile_data();
     void failedWriteReportsAndKeepsTheOldFile();
-    void readReportsWhatCannotBeRead();
+    void readRefusesWhatIsNotADocument_data();
+    void readRefusesWhatIsNotADocument();
+    void readTakesTheWholeFileWhateverSizeItClaims();
 };
 
 void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack_data()
@@ -56,6 +70,29 @@ void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack_data()
                              << QString::fromUtf8("café au laitÿ");
     QTest::newRow("a lone lead byte at the end") << QByteArray("ab\xE3") << Encoding::Latin1 << false
                                                  << QByteArray("\n") << QString::fromLatin1("ab\xE3");
+    // Samples whose bytes also decode cleanly in the other encoding.
+    const QString prose = QStringLiteral("吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。");
+    QTest::newRow("shift_jis prose") << shiftJis(prose) << Encoding::ShiftJis << false << QByteArray("\r\n")
+                                     << QString(prose).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QString& word : {QStringLiteral("日本語"), QStringLiteral("メモ帳"), QStringLiteral("テスト\n今日")}) {
+        QTest::addRow("short shift_jis: %s", qPrintable(word))
+            << shiftJis(word) << Encoding::ShiftJis << false << QByteArray("\n") << word;
+    }
+    for (const QString& latin : {QStringLiteral("résumés"), QStringLiteral("SCHÖN"),
+                                QStringLiteral("Grüße aus München, schöne Straße.")}) {
+        QTest::addRow("latin-1: %s", qPrintable(latin))
+            << latin.toLatin1() << Encoding::Latin1 << false << QByteArray("\n") << latin;
+    }
+    const QByteArray windows1252("Les r\xE9sum\xE9s de l\x92\xE9t\xE9 sont pr\xEAts.\r\n");
+    QTest::newRow("windows-1252 french") << windows1252 << Encoding::Latin1 << false << QByteArray("\r\n")
+                                         << QString::fromLatin1(windows1252).chopped(2) + QLatin1Char('\n');
+    QTest::newRow("mixed crlf and lf") << QByteArray("a\r\nb\nc\r\n") << Encoding::Utf8 << false
+                                       << QByteArray("\r\n") << "a\nb\nc\n";
+    QTest::newRow("utf-8 with a paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\nc") << Encoding::Utf8
+                                                     << false << QByteArray("\n") << "a\nb\nc";
+    QTest::newRow("shift_jis with mixed breaks") << QByteArray("\xED\x40\r\n\x82\xA0\n\x82\xA0\r")
+                                                 << Encoding::ShiftJis << false << QByteArray("\n")
+                                                 << QString::fromUtf8("纊\nあ\nあ\n");
 }
 
 void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack()
@@ -88,6 +125,26 @@ void DocumentFileTest::editedShiftJisKeepsTheBytesOfUntouchedLines()
     const std::optional<QByteArray> written = DocumentFile::encode(document.text, document.format);
     QVERIFY(written);
     QCOMPARE(*written, QByteArray("\xED\x40\x82\xA0\r\n\x82\xA4\r\n\xFA\x5C\r\n\xFA\x5C"));
+}
+
+void DocumentFileTest::mixedLineBreaksAfterAnEdit_data()
+{
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("written");
+
+    // Read from "a\r\nb\nc\r\n": CRLF ends most lines.
+    QTest::newRow("a line changed: each line keeps its break") << "a\nbe\nc\n" << QByteArray("a\r\nbe\nc\r\n");
+    QTest::newRow("a line added: every line takes the most used break")
+        << "a\nb\nnew\nc\n" << QByteArray("a\r\nb\r\nnew\r\nc\r\n");
+}
+
+void DocumentFileTest::mixedLineBreaksAfterAnEdit()
+{
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, written);
+
+    const DecodedDocument document = DocumentFile::decode("a\r\nb\nc\r\n");
+    QCOMPARE(DocumentFile::encodeForSaving(edited, document.format).bytes, written);
 }
 
 void DocumentFileTest::textTheEncodingCannotHoldIsSavedAsUtf8_data()
@@ -150,17 +207,15 @@ void DocumentFileTest::failedWriteReportsAndKeepsTheOldFile()
     if (QFileInfo(path).dir().exists() && !QFileInfo(path).isDir())
         writeFileBytes(path, old);
     const QString sub = dir.filePath(QStringLiteral("sub"));
-    if (readOnlyFolder) {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
+    if (readOnlyFolder)
         QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-    }
 
     QString error;
     {
         std::optional<FileSizeLimit> limit;
         if (fileSizeLimit)
             limit.emplace(64);
+        const ObeyFilePermissions asAUser;
         error = DocumentFile::write(path, QByteArray(4096, 'n'));
     }
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -170,15 +225,42 @@ void DocumentFileTest::failedWriteReportsAndKeepsTheOldFile()
         QCOMPARE(readFileBytes(path), old);
 }
 
-void DocumentFileTest::readReportsWhatCannotBeRead()
+void DocumentFileTest::readRefusesWhatIsNotADocument_data()
 {
+    QTest::addColumn<QString>("name");  // in the test's folder, or an absolute path
+    QTest::addColumn<QString>("reason");  // a part of the reason given
+
+    QTest::newRow("missing file") << "none.txt" << QString();
+    QTest::newRow("folder") << "sub" << "フォルダー";
+    QTest::newRow("named pipe") << "pipe" << "名前付きパイプ";
+    QTest::newRow("device") << "/dev/null" << "デバイス";
+    QTest::newRow("just above the size limit") << "huge.txt" << "64.1 MB）。開けるのは 64 MB まで";
+}
+
+void DocumentFileTest::readRefusesWhatIsNotADocument()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
     QTemporaryDir dir;
-    const DocumentFile::ReadResult missing = DocumentFile::read(dir.filePath(QStringLiteral("none.txt")));
-    QVERIFY(!missing.document);
-    QVERIFY(!missing.error.isEmpty());
-    const DocumentFile::ReadResult folder = DocumentFile::read(dir.path());
-    QVERIFY(!folder.document);
-    QVERIFY(!folder.error.isEmpty());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    QFile huge(dir.filePath(QStringLiteral("huge.txt")));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(DocumentFile::maximumSize + 1));  // sparse
+    huge.close();
+
+    const DocumentFile::ReadResult read = DocumentFile::read(QDir(dir.path()).filePath(name));
+    QVERIFY(!read.document);
+    QVERIFY(!read.error.isEmpty());
+    QVERIFY2(read.error.contains(reason), qPrintable(read.error));
+}
+
+void DocumentFileTest::readTakesTheWholeFileWhateverSizeItClaims()
+{
+    // The kernel's files claim a size of 0.
+    const DocumentFile::ReadResult read = DocumentFile::read(QStringLiteral("/proc/self/status"));
+    QVERIFY2(read.document, qPrintable(read.error));
+    QVERIFY(read.document->text.contains(QStringLiteral("\nPid:")));
 }
 
 QTEST_GUILESS_MAIN(DocumentFileTest)

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 platform::MenuBar& menuBar()
@@ -78,6 +80,8 @@ private slots:
     void openMakesNoWindowWithoutAReadableFile_data();
     void openMakesNoWindowWithoutAReadableFile();
     void failedSaveChangesNothingAndSaysWhy();
+    void textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed_data();
+    void textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed();
     void openDocumentRequest();
     void mouseEnteringClearsTheDefaultMessageLine();
     void fileDropOnlyTakesTheUndoCopy();
@@ -229,6 +233,9 @@ void TextWindowTest::openAndSaveGiveTheFileBack_data()
     QTest::newRow("utf-8") << QByteArray("日本語\nline") << "日本語\nline" << QByteArray("あ日本語\nline");
     QTest::newRow("utf-8 with byte-order mark and crlf")
         << QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n") << "a\nb\n" << QByteArray("\xEF\xBB\xBF" "あa\r\nb\r\n");
+    QTest::newRow("mixed breaks and a paragraph separator")
+        << QByteArray("a\r\nb\nc\xE2\x80\xA9" "d") << "a\nb\nc\nd"
+        << QByteArray("\xE3\x81\x82" "a\r\nb\nc\xE2\x80\xA9" "d");
     // The untouched second line keeps the byte form the encoder would not choose.
     QTest::newRow("shift_jis") << QByteArray("\x93\xFA\x96\x7B\r\n\xED\x40") << QString::fromUtf8("日本\n纊")
                                << QByteArray("\x82\xA0\x93\xFA\x96\x7B\r\n\xED\x40");
@@ -315,6 +322,8 @@ void TextWindowTest::openMakesNoWindowWithoutAReadableFile_data()
     QTest::newRow("cancelled") << QString() << false;
     QTest::newRow("missing file") << "gone.txt" << true;
     QTest::newRow("a folder") << "sub" << true;
+    QTest::newRow("a named pipe, which no one writes") << "pipe" << true;
+    QTest::newRow("a device") << "/dev/null" << true;
 }
 
 void TextWindowTest::openMakesNoWindowWithoutAReadableFile()
@@ -324,6 +333,7 @@ void TextWindowTest::openMakesNoWindowWithoutAReadableFile()
 
     AppFixture fixture;
     QDir(fixture.folder()).mkdir(QStringLiteral("sub"));
+    QCOMPARE(mkfifo(QFile::encodeName(QDir(fixture.folder()).filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
     if (!answer.isEmpty())
         fixture.dialogs().openAnswers.push_back(QDir(fixture.folder()).filePath(answer));
     const int windows = App::instance().WindowCount();
@@ -331,7 +341,7 @@ void TextWindowTest::openMakesNoWindowWithoutAReadableFile()
     QCOMPARE(App::instance().WindowCount(), windows);
     QCOMPARE(fixture.dialogs().messages.size(), reported ? 1 : 0);
     if (reported)
-        QVERIFY(fixture.dialogs().messages.first().contains(answer));
+        QVERIFY(fixture.dialogs().messages.first().contains(QFileInfo(answer).fileName()));
 }
 
 void TextWindowTest::failedSaveChangesNothingAndSaysWhy()
@@ -354,6 +364,36 @@ void TextWindowTest::failedSaveChangesNothingAndSaysWhy()
     QCOMPARE(window->Title(), QStringLiteral("kept.txt"));
     QCOMPARE(window->Document->path(), path);
     QCOMPARE(readFileBytes(path), QByteArray("kept"));
+}
+
+void TextWindowTest::textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("agreed") << true;
+}
+
+void TextWindowTest::textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed()
+{
+    QFETCH(bool, agreed);
+
+    AppFixture fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("latin.txt"));
+    writeFileBytes(path, "caf\xE9\r\n");
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    window->Show();
+    window->TextField->setText(window->TextField->Text() + QStringLiteral("日本"));
+
+    fixture.dialogs().confirmAnswers.push_back(agreed);
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+    QCOMPARE(fixture.dialogs().questions.size(), 1);
+    QVERIFY(fixture.dialogs().questions.first().contains(QStringLiteral("Latin-1")));
+    QVERIFY(fixture.dialogs().messages.isEmpty());
+    QCOMPARE(readFileBytes(path), agreed ? QByteArray("caf\xC3\xA9\r\n\xE6\x97\xA5\xE6\x9C\xAC") : QByteArray("caf\xE9\r\n"));
+    QCOMPARE(window->TextHasChanged, !agreed);
 }
 
 void TextWindowTest::openDocumentRequest()

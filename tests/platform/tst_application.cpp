@@ -125,6 +125,7 @@ private slots:
     void focusedFieldEditsWhenNoWindowHandles();
     void modalDialogKeepsItsOwnKeys();
     void quitItemQuitsUnlessAHandlerSaysHandled();
+    void refusedQuitFromAQuitHandlerIsNotAskedAgain();
     void escapedErrorIsReportedAndTheAppGoesOn();
     void menuBarViewShowsTheSharedBar();
 
@@ -372,6 +373,19 @@ void ApplicationTest::quitItemQuitsUnlessAHandlerSaysHandled()
     handledResult = false;
     m_app->chooseMenuItem(m_bar->item(QStringLiteral("FileQuit")));
     QVERIFY(m_app->hasQuit());
+}
+
+void ApplicationTest::refusedQuitFromAQuitHandlerIsNotAskedAgain()
+{
+    Doc* doc = newDoc(QStringLiteral("A"));
+    doc->refuse = true;
+    doc->addMenuHandler(QStringLiteral("FileQuit"), [this] {
+        m_app->Quit();
+        return false;
+    });
+    m_app->chooseMenuItem(m_bar->item(QStringLiteral("FileQuit")));
+    QCOMPARE(g_log, QStringList{"A.CancelClose"});
+    QVERIFY(!m_app->hasQuit());
 }
 
 void ApplicationTest::escapedErrorIsReportedAndTheAppGoesOn()

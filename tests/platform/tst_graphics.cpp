@@ -3,6 +3,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/TestFiles.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,7 +12,7 @@ using platform::Picture;
 using platform::RGB;
 
 // Drawing on pictures: pixel-exact shapes, state that stays with the surface, text from its baseline
-// and scaled picture copies.
+// and scaled picture copies; pictures read from files, large ones included.
 class GraphicsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -20,9 +21,18 @@ private slots:
     void stateStaysWithTheSurface();
     void textStandsOnItsBaseline();
     void linesAreNotAntialiased();
+    void widePensSweepTheirSquare_data();
+    void widePensSweepTheirSquare();
     void pixelsOutsideTheSurfaceAreIgnored();
     void picturesCopyScaledAndUnscaled();
     void picturesOpenAndSave();
+    void boxesGivenBackwardsSpanTheSamePixels_data();
+    void boxesGivenBackwardsSpanTheSamePixels();
+    void aLineToItsStartIsThePensDot();
+    void memorySurfacesTellWhatTheyTouched();
+    void picturesAboveQtsOwnLimitOpen();
+    void unreadablePicturesSayWhy_data();
+    void unreadablePicturesSayWhy();
 };
 
 namespace {
@@ -33,6 +43,34 @@ const Color kWhite = RGB(255, 255, 255);
 QRect inkBounds(Picture& p)
 {
     return inkBounds(p.image(), p.image().rect(), [](Color c) { return c != kWhite; });
+}
+
+// A PNG file's chunk: length, type, data and the CRC-32 of type and data.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray covered = type + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : covered) {
+        crc ^= static_cast<uchar>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << static_cast<quint32>(data.size());
+    out.writeRawData(covered.constData(), static_cast<int>(covered.size()));
+    out << ~crc;
+    return chunk;
+}
+
+// The start of a PNG file whose header claims a million pixels each way (4 TB at 32 bits a pixel),
+// as a damaged or hostile file may.
+QByteArray pngClaimingAMillionSquared()
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << quint32(1000000) << quint32(1000000) << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray(16, '\0'));
 }
 
 bool mirroredBothWays(Picture& p, const QRect& box)
@@ -138,6 +176,38 @@ void GraphicsTest::linesAreNotAntialiased()
     QCOMPARE(g.pixel(25, 17), RGB(255, 128, 64));
 }
 
+void GraphicsTest::widePensSweepTheirSquare_data()
+{
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<int>("pen");
+    QTest::newRow("down to the right") << QLine(2, 3, 25, 17) << 2;
+    QTest::newRow("up to the right") << QLine(2, 17, 25, 3) << 2;
+    QTest::newRow("down to the left") << QLine(25, 3, 2, 17) << 3;
+    QTest::newRow("up to the left") << QLine(25, 17, 2, 3) << 3;
+}
+
+void GraphicsTest::widePensSweepTheirSquare()
+{
+    QFETCH(QLine, line);
+    QFETCH(int, pen);
+    auto picture = Picture::create(40, 40);
+    auto& g = picture->graphics();
+    g.setPenWidth(pen);
+    g.setPenHeight(pen);
+    g.DrawLine(line.x1(), line.y1(), line.x2(), line.y2());
+    // The square at each end, and no gap along the way: a shallow line is at least the pen high in
+    // every column it crosses.
+    const int left = std::min(line.x1(), line.x2());
+    const int right = std::max(line.x1(), line.x2()) + pen - 1;
+    QCOMPARE(inkBounds(*picture), QRect(QPoint(left, 3), QPoint(right, 17 + pen - 1)));
+    for (int x = left; x <= right; ++x) {
+        int inked = 0;
+        for (int y = 0; y < 40; ++y)
+            inked += g.pixel(x, y) == kWhite ? 0 : 1;
+        QVERIFY2(inked >= pen, qPrintable(QStringLiteral("column %1 has %2 pixels").arg(x).arg(inked)));
+    }
+}
+
 void GraphicsTest::pixelsOutsideTheSurfaceAreIgnored()
 {
     auto picture = Picture::create(4, 4);
@@ -195,6 +265,124 @@ void GraphicsTest::picturesOpenAndSave()
     QCOMPARE(back->Width(), 3);
     QCOMPARE(back->graphics().pixel(2, 1), RGB(10, 200, 30));
     QVERIFY(!picture->save(dir.filePath(QStringLiteral("no/such/folder/x.bmp"))));
+}
+
+void GraphicsTest::boxesGivenBackwardsSpanTheSamePixels_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QSize>("signedSize");
+    QTest::addColumn<QRect>("box");
+    QTest::newRow("outline leftwards") << 0 << QPoint(40, 10) << QSize(-25, 20) << QRect(15, 10, 25, 20);
+    QTest::newRow("filled upwards") << 1 << QPoint(10, 40) << QSize(25, -20) << QRect(10, 20, 25, 20);
+    QTest::newRow("outline oval both ways") << 2 << QPoint(40, 40) << QSize(-25, -20) << QRect(15, 20, 25, 20);
+    QTest::newRow("filled oval both ways") << 3 << QPoint(40, 40) << QSize(-25, -20) << QRect(15, 20, 25, 20);
+}
+
+void GraphicsTest::boxesGivenBackwardsSpanTheSamePixels()
+{
+    QFETCH(int, shape);
+    QFETCH(QPoint, corner);
+    QFETCH(QSize, signedSize);
+    QFETCH(QRect, box);
+    const auto draw = [shape](Picture& p, int x, int y, int w, int h) {
+        auto& g = p.graphics();
+        g.setPenWidth(2);
+        g.setPenHeight(2);
+        switch (shape) {
+        case 0: g.DrawRect(x, y, w, h); break;
+        case 1: g.FillRect(x, y, w, h); break;
+        case 2: g.DrawOval(x, y, w, h); break;
+        default: g.FillOval(x, y, w, h); break;
+        }
+    };
+    auto backwards = Picture::create(50, 50);
+    draw(*backwards, corner.x(), corner.y(), signedSize.width(), signedSize.height());
+    auto forwards = Picture::create(50, 50);
+    draw(*forwards, box.x(), box.y(), box.width(), box.height());
+    QCOMPARE(inkBounds(*backwards), box);
+    QVERIFY(backwards->image() == forwards->image());
+
+    // A width or height of 0 draws nothing.
+    auto flat = Picture::create(50, 50);
+    draw(*flat, 10, 10, 0, -20);
+    QVERIFY(inkBounds(*flat).isEmpty());
+}
+
+void GraphicsTest::aLineToItsStartIsThePensDot()
+{
+    auto picture = Picture::create(20, 20);
+    auto& g = picture->graphics();
+    g.DrawLine(3, 4, 3, 4);
+    QCOMPARE(inkBounds(*picture), QRect(3, 4, 1, 1));
+    g.setPenWidth(3);
+    g.setPenHeight(2);
+    g.DrawLine(10, 10, 10, 10);
+    QCOMPARE(inkBounds(*picture), QRect(QPoint(3, 4), QPoint(12, 11)));
+}
+
+void GraphicsTest::memorySurfacesTellWhatTheyTouched()
+{
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    platform::GraphicsState state;
+    QList<QRect> told;
+    platform::Graphics g(&image, &state, [&told](const QRect& area) { told << area; });
+    g.FillRect(30, 20, 20, 20);  // runs off the surface: only its part on it is told
+    g.setPixel(1, 2, RGB(1, 2, 3));
+    g.setPixel(45, 2, RGB(1, 2, 3));  // off the surface: nothing
+    g.DrawLine(5, 5, 2, 9);
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told[0], QRect(30, 20, 10, 10));
+    QCOMPARE(told[1], QRect(1, 2, 1, 1));
+    QVERIFY(told[2].contains(QRect(QPoint(2, 5), QPoint(5, 9))));
+}
+
+void GraphicsTest::picturesAboveQtsOwnLimitOpen()
+{
+    // One row more than 128 MB at 32 bits a pixel, where Qt stops decoding by itself: a photo of
+    // 34 megapixels, red on the left half and blue on the right.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    {
+        QImage photo(8192, 4097, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QPainter(&photo).fillRect(0, 0, 4096, 4097, Qt::red);
+        QVERIFY(photo.save(path, "JPG"));
+    }
+    QString why;
+    const auto picture = Picture::open(path, &why);
+    QVERIFY2(picture, qPrintable(why));
+    QCOMPARE(picture->Width(), 8192);
+    QCOMPARE(picture->Height(), 4097);
+    const QColor left = picture->image().pixelColor(100, 4000);
+    const QColor right = picture->image().pixelColor(8100, 100);
+    QVERIFY(left.red() > 200 && left.blue() < 60);
+    QVERIFY(right.blue() > 200 && right.red() < 60);
+}
+
+void GraphicsTest::unreadablePicturesSayWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text named as a photo") << "notes.JPG" << QByteArray("plain text, not a picture") << "";
+    QTest::newRow("header larger than memory: refused before decoding")
+        << "huge.png" << pngClaimingAMillionSquared() << "1000000 x 1000000 pixels";
+}
+
+void GraphicsTest::unreadablePicturesSayWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFileBytes(path, content);
+    QString why;
+    QVERIFY(Picture::open(path, &why) == nullptr);
+    QVERIFY(!why.isEmpty());
+    QVERIFY2(why.contains(reason), qPrintable(why));
 }
 
 QTEST_MAIN(GraphicsTest)

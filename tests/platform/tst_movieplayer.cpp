@@ -27,6 +27,7 @@ private slots:
     void placesThePictureAtTheMoviesSize_data();
     void placesThePictureAtTheMoviesSize();
     void stepsAFrameOrASecond();
+    void aMediaModuleThatWillNotLoadIsSaidOnce();
     void mediaModuleIsLoadedByTheFirstMovieOnly();
     void playsASound();
     void playsAMovieWithItsPicture();
@@ -51,6 +52,23 @@ bool multimediaLoaded()
         return false;
     return maps.readAll().contains("libQt6Multimedia");
 }
+
+// Collects the lines the program itself writes to stderr while it lives.
+class ProgramLines {
+public:
+    ProgramLines() { s_previous = qInstallMessageHandler(&ProgramLines::handle); }
+    ~ProgramLines() { qInstallMessageHandler(s_previous); }
+    static inline QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.startsWith(QLatin1String("lumopad: ")))
+            lines << text;
+        s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 }  // namespace
 
@@ -138,6 +156,31 @@ void MoviePlayerTest::stepsAFrameOrASecond()
     QCOMPARE(platform::movieStepMilliseconds(false, 0), 1000);
 }
 
+void MoviePlayerTest::aMediaModuleThatWillNotLoadIsSaidOnce()
+{
+    MoviePlayer::setMediaModuleForTesting(QStringLiteral("lumopad_media_missing"));
+    ProgramLines::lines.clear();
+    {
+        ProgramLines stderrLines;
+        MoviePlayer* player = makePlayer();
+        player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
+        player->Play();
+        player->setMovie(platform::FolderItem(m_media.mov).openAsMovie());
+        QVERIFY(!player->Movie());
+        QVERIFY(!player->isPlaying());
+        QTRY_COMPARE(m_dialogs->messages.size(), 1);
+        QTest::qWait(50);
+    }
+    MoviePlayer::setMediaModuleForTesting(QString());
+
+    // One line names the module and the loader's reason; one box tells the user.
+    QCOMPARE(ProgramLines::lines.size(), 1);
+    QVERIFY2(ProgramLines::lines[0].contains(QStringLiteral("lumopad_media_missing")), qPrintable(ProgramLines::lines[0]));
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(m_dialogs->messages[0].contains(QStringLiteral("ムービー")));
+    m_dialogs->messages.clear();
+}
+
 void MoviePlayerTest::mediaModuleIsLoadedByTheFirstMovieOnly()
 {
     MoviePlayer* player = makePlayer();
@@ -177,6 +220,23 @@ void MoviePlayerTest::playsAMovieWithItsPicture()
     QTRY_VERIFY(player->videoShown());
     // 320 x 240 shown at the top-left corner, scaled into the 219 x 197 above the controller.
     QTRY_COMPARE(player->videoArea(), QRect(0, 0, 219, 164));
+
+    // Painted by the player's own widget: the test picture's top row of bars, black, red, magenta,
+    // blue, yellow, green, cyan and white, each 40 of the movie's 320 pixels wide.
+    const QColor bars[] = {Qt::black, Qt::red, Qt::magenta, Qt::blue, Qt::yellow, Qt::green, Qt::cyan, Qt::white};
+    const auto near = [](QColor shown, QColor bar) {
+        return qAbs(shown.red() - bar.red()) < 48 && qAbs(shown.green() - bar.green()) < 48
+               && qAbs(shown.blue() - bar.blue()) < 48;
+    };
+    const auto barsShown = [&] {
+        const QImage shown = player->widget()->grab().toImage();
+        for (int bar = 0; bar < 8; ++bar) {
+            if (!near(shown.pixelColor((40 * bar + 20) * 219 / 320, 5), bars[bar]))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(barsShown());
 }
 
 void MoviePlayerTest::controllerPausesAndSteps()

@@ -1,4 +1,5 @@
 #include "platform/Synthesizer.h"
+#include "tests/support/RenderedSound.h"
 
 #include <QtTest>
 
@@ -10,20 +11,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kRate = 44100;  // the engine's sample rate
-
-// The loudest sample of the next `seconds` of sound.
-float peakOf(Synthesizer& synth, double seconds)
-{
-    const int frames = static_cast<int>(seconds * kRate);
-    std::vector<float> left(frames), right(frames);
-    if (!synth.render(frames, left.data(), right.data()))
-        return -1;
-    float peak = 0;
-    for (int i = 0; i < frames; ++i)
-        peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-    return peak;
-}
+constexpr float kAudible = 0.01f;
+constexpr float kSilent = 1e-4f;
 
 std::unique_ptr<Synthesizer> offlineEngine(const char* soundFont = SynthesizerOptions{}.soundFont)
 {
@@ -33,12 +22,11 @@ std::unique_ptr<Synthesizer> offlineEngine(const char* soundFont = SynthesizerOp
     return loadSynthesizer(options);
 }
 
-constexpr float kAudible = 0.01f;
-constexpr float kSilent = 1e-4f;
-
 }  // namespace
 
-// The note engine, rendered into memory: no sound card needed.
+// The note engine, rendered into memory: no sound card needed. Every test that expects silence
+// also hears an engine sound, and a render that gives nothing fails every comparison, so that an
+// engine that renders only silence cannot pass.
 class SynthesizerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -53,12 +41,12 @@ void SynthesizerTest::noteOnSoundsAndNoteOffStops()
 {
     auto synth = offlineEngine();
     QVERIFY2(synth, "the engine module did not load");
-    QCOMPARE_LT(peakOf(*synth, 0.2), kSilent);
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.2), kSilent);
     synth->noteOn(1, 60, 100);
-    QCOMPARE_GT(peakOf(*synth, 0.5), kAudible);
+    QCOMPARE_GT(peakOfNextSound(*synth, 0.5), kAudible);
     synth->noteOff(60);
-    peakOf(*synth, 3.0);  // the release dies away
-    QCOMPARE_LT(peakOf(*synth, 0.2), kSilent);
+    peakOfNextSound(*synth, 3.0);  // the release dies away
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.2), kSilent);
 }
 
 void SynthesizerTest::notesOutsideMidiSoundNothing_data()
@@ -79,7 +67,10 @@ void SynthesizerTest::notesOutsideMidiSoundNothing()
     auto synth = offlineEngine();
     QVERIFY(synth);
     synth->noteOn(1, note, velocity);
-    QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.3), kSilent);
+    // The same engine sounds a note that MIDI has.
+    synth->noteOn(1, 60, 100);
+    QCOMPARE_GT(peakOfNextSound(*synth, 0.3), kAudible);
 }
 
 void SynthesizerTest::programChangesTheSound()
@@ -87,12 +78,15 @@ void SynthesizerTest::programChangesTheSound()
     // The same note on two programs renders two different waves.
     auto render = [](int program) {
         auto synth = offlineEngine();
-        synth->noteOn(program, 60, 100);
         std::vector<float> left(4096), right(4096);
-        synth->render(4096, left.data(), right.data());
+        if (synth) {
+            synth->noteOn(program, 60, 100);
+            synth->render(4096, left.data(), right.data());
+        }
         return left;
     };
     const auto piano = render(1);
+    QVERIFY(std::any_of(piano.begin(), piano.end(), [](float s) { return std::fabs(s) > kAudible; }));
     QCOMPARE(render(1), piano);  // rendering is repeatable
     QVERIFY(render(74) != piano);
 }
@@ -101,9 +95,16 @@ void SynthesizerTest::missingSoundFontIsSilentNotFatal()
 {
     auto synth = offlineEngine("/nonexistent/none.sf2");
     QVERIFY(synth);
+    QVERIFY(QByteArray::fromStdString(synth->soundFontError()).contains("/nonexistent/none.sf2"));
     synth->noteOn(1, 60, 100);
-    QCOMPARE_LT(peakOf(*synth, 0.3), kSilent);
+    QCOMPARE_LT(peakOfNextSound(*synth, 0.3), kSilent);
     synth->noteOff(60);
+    // With the sound font there, the same note sounds.
+    auto sounding = offlineEngine();
+    QVERIFY(sounding);
+    QCOMPARE(sounding->soundFontError(), std::string());
+    sounding->noteOn(1, 60, 100);
+    QCOMPARE_GT(peakOfNextSound(*sounding, 0.3), kAudible);
 }
 
 QTEST_GUILESS_MAIN(SynthesizerTest)

@@ -14,6 +14,8 @@ class WindowDrawingTest : public QObject {
 private slots:
     void canvasWithoutBackdropShowsTheWindowBeneath();
     void drawingStraightOnTheWindowLastsUntilRefresh();
+    void canvasSurfaceShowsAtOnceWithoutPaint();
+    void windowDrawingLandsOnACanvasSurface();
     void stretchedBackdropFillsTheWindow();
     void timersEndWithTheirWindow();
 };
@@ -83,6 +85,69 @@ void WindowDrawingTest::drawingStraightOnTheWindowLastsUntilRefresh()
     window.Refresh();
     shown = grabClient(window);
     QCOMPARE(pixelAt(shown, 50, 25), RGB(255, 255, 255));
+}
+
+void WindowDrawingTest::canvasSurfaceShowsAtOnceWithoutPaint()
+{
+    TestWindow window(layout(100, 80));
+    auto* canvas = window.make<platform::Canvas>(QStringLiteral("Canvas1"), {10, 10, 80, 60});
+    int paints = 0;
+    canvas->onPaint = [&](platform::Graphics& g) {
+        ++paints;
+        canvas->graphics().setForeColor(RGB(255, 255, 255));
+        canvas->graphics().FillRect(0, 0, 80, 60);
+    };
+    window.openAndShow();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 1);
+
+    // Drawn outside Paint: shown at once, and the canvas does not paint again for it.
+    canvas->graphics().setForeColor(RGB(0, 0, 255));
+    canvas->graphics().FillRect(5, 5, 10, 10);
+    QCoreApplication::processEvents();
+    QImage shown = grabClient(window);
+    QCOMPARE(pixelAt(shown, 20, 20), RGB(0, 0, 255));
+    QCOMPARE(pixelAt(shown, 40, 40), RGB(255, 255, 255));
+    QCOMPARE(paints, 1);
+
+    // A refresh or a new size paints it again.
+    canvas->Refresh();
+    shown = grabClient(window);
+    QCOMPARE(paints, 2);
+    QCOMPARE(pixelAt(shown, 20, 20), RGB(255, 255, 255));
+    canvas->setWidth(90);
+    grabClient(window);
+    QCOMPARE(paints, 3);
+    QCOMPARE(canvas->graphics().Width(), 90);
+}
+
+void WindowDrawingTest::windowDrawingLandsOnACanvasSurface()
+{
+    TestWindow window(layout(100, 80));
+    auto* canvas = window.make<platform::Canvas>(QStringLiteral("Canvas1"), {0, 0, 60, 80});
+    canvas->graphics().setForeColor(RGB(255, 255, 255));
+    canvas->graphics().FillRect(0, 0, 60, 80);
+    window.openAndShow();
+
+    // Half over the canvas, half over the bare window.
+    window.graphics().setForeColor(RGB(221, 34, 53));
+    window.graphics().FillRect(40, 10, 40, 20);
+    QImage shown = grabClient(window);
+    QCOMPARE(pixelAt(shown, 50, 20), RGB(221, 34, 53));
+    QCOMPARE(pixelAt(shown, 70, 20), RGB(221, 34, 53));
+    QCOMPARE(canvas->graphics().pixel(50, 20), RGB(221, 34, 53));
+
+    // The canvas's later drawing covers it, as it would on a screen.
+    canvas->graphics().setForeColor(RGB(0, 0, 255));
+    canvas->graphics().FillRect(45, 15, 5, 5);
+    shown = grabClient(window);
+    QCOMPARE(pixelAt(shown, 47, 17), RGB(0, 0, 255));
+    QCOMPARE(pixelAt(shown, 55, 20), RGB(221, 34, 53));
+
+    // Single pixels take the same road.
+    window.graphics().setPixel(5, 70, RGB(0, 255, 0));
+    QCOMPARE(canvas->graphics().pixel(5, 70), RGB(0, 255, 0));
+    QCOMPARE(pixelAt(grabClient(window), 5, 70), RGB(0, 255, 0));
 }
 
 void WindowDrawingTest::stretchedBackdropFillsTheWindow()

@@ -1,7 +1,9 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/PopupMenu.h"
 #include "platform/Window.h"
 
+#include <QComboBox>
 #include <QtTest>
 
 using namespace platform;
@@ -133,6 +135,26 @@ public:
     QString stillReadable;
 };
 
+// A question as the save-before-close dialog is one: hidden until ShowModal, a button that hides it.
+class Question : public Window, public ImplicitInstance<Question> {
+public:
+    Question()
+        : Window(questionLayout())
+    {
+        Answer = add<PushButton>(QStringLiteral("Answer"), Bounds{10, 10, 60, 20}, Locks{}, QStringLiteral("OK"));
+        Answer->onAction = [this] { Hide(); };
+    }
+    PushButton* Answer;
+
+private:
+    static WindowLayout questionLayout()
+    {
+        WindowLayout l = layoutOf("question", FrameKind::MovableModal, false);
+        l.visible = false;
+        return l;
+    }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -160,6 +182,10 @@ private slots:
     void sizesStayWithinTheLayoutLimits();
     void positionsAreTheClientArea();
     void floatingWindowDoesNotTakeTheFront();
+    void popupChoiceOfTheShownRow_data();
+    void popupChoiceOfTheShownRow();
+    void modalLoopEndsWhateverBecomesOfTheDialog_data();
+    void modalLoopEndsWhateverBecomesOfTheDialog();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -348,6 +374,76 @@ void WindowsTest::floatingWindowDoesNotTakeTheFront()
     QCOMPARE(m_app->frontWindow(), &later);
     later.Hide();
     QCOMPARE(m_app->frontWindow(), &document);
+}
+
+void WindowsTest::popupChoiceOfTheShownRow_data()
+{
+    QTest::addColumn<bool>("changeOnSameRow");
+    QTest::newRow("by default nothing changed") << false;
+    QTest::newRow("rows that act each time") << true;
+}
+
+void WindowsTest::popupChoiceOfTheShownRow()
+{
+    QFETCH(bool, changeOnSameRow);
+    auto* window = new Window(layoutOf("popup"));
+    auto* popup = new PopupMenu(window, QStringLiteral("Rows"), {0, 0, 80, 20}, {}, {"a", "b", "c"});
+    popup->setChangeOnSameRow(changeOnSameRow);
+    int changes = 0;
+    popup->onChange = [&] { ++changes; };
+    window->openAndShow();
+    const int again = changeOnSameRow ? 1 : 0;
+
+    popup->chooseRow(1);
+    QCOMPARE(changes, 1);
+    popup->chooseRow(1);
+    QCOMPARE(changes, 1 + again);
+    // Code that sets the row raises Change once, and the user's choice of that row afterwards is
+    // a choice of the shown row.
+    popup->setListIndex(2);
+    QCOMPARE(changes, 2 + again);
+    emit qobject_cast<QComboBox*>(popup->widget())->activated(2);
+    QCOMPARE(changes, 2 + 2 * again);
+    QCOMPARE(popup->ListIndex(), 2);
+}
+
+void WindowsTest::modalLoopEndsWhateverBecomesOfTheDialog_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("its button hides it") << "hide";
+    QTest::newRow("it closes") << "close";
+    QTest::newRow("it closes and a later pass deletes it") << "delete";
+}
+
+// The platform's own modal loop, not a scripted answer.
+void WindowsTest::modalLoopEndsWhateverBecomesOfTheDialog()
+{
+    QFETCH(QString, ending);
+
+    QPointer<Question> dialog = &Question::instance();
+    bool modalWhileRunning = false;
+    QTimer::singleShot(0, qApp, [&] {
+        modalWhileRunning = dialog->isModalRunning() && QApplication::activeModalWidget() == dialog->frameWidget();
+        if (ending == QLatin1String("hide")) {
+            QTest::mouseClick(dialog->Answer->widget(), Qt::LeftButton);
+            return;
+        }
+        dialog->Close();
+        if (ending == QLatin1String("delete"))
+            flushDeletes();
+    });
+    dialog->ShowModal();
+
+    QVERIFY(modalWhileRunning);
+    QCOMPARE(bool(dialog), ending != QLatin1String("delete"));
+    if (dialog) {
+        QVERIFY(!dialog->isModalRunning());
+        QVERIFY(!dialog->isVisible());
+    }
+    if (ending == QLatin1String("hide")) {
+        QCOMPARE(dialog->frameWidget()->windowModality(), Qt::NonModal);
+        QCOMPARE(Question::existing(), dialog.data());
+    }
 }
 
 QTEST_MAIN(WindowsTest)

@@ -121,6 +121,7 @@ private slots:
     void treeIsBuiltAsTabled();
     void itemKindsAndShortcuts();
     void lookupsOfMissingItemsRaise();
+    void elementInstallingItselfJoinsItsArrayOrRaises();
     void fontSubmenuHoldsOneElementPerFont_data();
     void fontSubmenuHoldsOneElementPerFont();
     void enablingWithTheEditorInFront();
@@ -191,6 +192,34 @@ void MenuTest::lookupsOfMissingItemsRaise()
     QVERIFY(raisesNilObject([&] { bar.item(QStringLiteral("Size"), 10); }));
     QVERIFY(raisesNilObject([&] { bar.item(QStringLiteral("MyTextColor"), -1); }));
     QCOMPARE(bar.item(QStringLiteral("MyTextColor"), 5).Text, QStringLiteral("Pink"));
+}
+
+// An array element that installs itself as it is made, as the Font submenu's elements do.
+class SelfInstalling : public MenuItem {
+public:
+    explicit SelfInstalling(const QString& arrayName)
+    {
+        Name = arrayName;
+        App::instance().menuBar()->InstallClone(this);
+    }
+};
+
+void MenuTest::elementInstallingItselfJoinsItsArrayOrRaises()
+{
+    AppFixture fixture;
+    platform::MenuBar& bar = *fixture.app().menuBar();
+    auto* element = new SelfInstalling(QStringLiteral("Size"));
+    QCOMPARE(element->Index, 10);
+    QCOMPARE(&bar.item(QStringLiteral("Size"), 10), element);
+    QCOMPARE(element->parent(), bar.item(QStringLiteral("Size"), 9).parent());
+
+    // The failed new frees the element; the bar must not free it as well.
+    try {
+        new SelfInstalling(QStringLiteral("NoSuchArray"));
+        QFAIL("an element without its array must raise");
+    } catch (const platform::NilObjectException& e) {
+        QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("NoSuchArray")));
+    }
 }
 
 void MenuTest::fontSubmenuHoldsOneElementPerFont_data()

@@ -46,6 +46,7 @@ private slots:
     void negativePositionIsWrittenWithItsSign();
     void quitExitsWithZeroWhenTheFileCannotBeWritten();
     void fullDiskKeepsTheOlderFile();
+    void folderRefusingNewFilesKeepsTheOlderFile();
 };
 
 void SettingsTest::firstQuitWritesTwelveLines()
@@ -153,6 +154,23 @@ void SettingsTest::fullDiskKeepsTheOlderFile()
         const FileSizeLimit limit(20);  // the disk fills half-way through the twelve lines
         fixture.app().Quit();
     }
+    QVERIFY(fixture.app().hasQuit());
+    QCOMPARE(readSettings(fixture), older);
+}
+
+void SettingsTest::folderRefusingNewFilesKeepsTheOlderFile()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    const QByteArray older = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n";
+    writeSettings(fixture, older);
+    // The file itself may still be written; only its folder takes no new file beside it.
+    QFile::setPermissions(fixture.folder(), QFile::ReadOwner | QFile::ExeOwner);
+    {
+        const ObeyFilePermissions asAUser;
+        const FileSizeLimit limit(20);  // and the disk fills half-way through the twelve lines
+        fixture.app().Quit();
+    }
+    QFile::setPermissions(fixture.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(fixture.app().hasQuit());
     QCOMPARE(readSettings(fixture), older);
 }

@@ -31,6 +31,16 @@ std::optional<QString> takeAnswer(std::deque<std::optional<QString>>& queue)
 }
 }  // namespace
 
+bool ScriptedDialogs::confirm(const QString& text, const QString& acceptButton)
+{
+    questions << text;
+    if (confirmAnswers.empty())
+        return false;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedDialogs::beep()
 {
     ++beeps;

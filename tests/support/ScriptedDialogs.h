@@ -19,6 +19,8 @@ public:
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<platform::Color>> colorAnswers;
+    // Each question is answered by the next value (true: its accepting button); none queued cancels.
+    std::deque<bool> confirmAnswers;
     // Each modal window run is answered by the next function (typically pressing a button);
     // with none queued the window is hidden, as a cancel would.
     std::deque<std::function<void(platform::Window&)>> modalAnswers;
@@ -30,6 +32,7 @@ public:
     std::deque<std::optional<QString>> printerAnswers;
 
     QStringList messages;
+    QStringList questions;
     int beeps = 0;
     QStringList openFilters;
     QStringList saveFilters;
@@ -40,6 +43,7 @@ public:
     std::vector<std::optional<QString>> printerSetups;  // the setup string given to each printer dialog, if any
 
     void messageBox(const QString& text) override;
+    bool confirm(const QString& text, const QString& acceptButton) override;
     void beep() override;
     std::optional<QString> openFile(const QString& fileTypes) override;
     std::optional<QString> saveFile(const QString& fileTypes, const QString& defaultName) override;

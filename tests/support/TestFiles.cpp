@@ -2,6 +2,10 @@
 
 #include <csignal>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QFile>
 
 QByteArray readFileBytes(const QString& path)
@@ -32,4 +36,32 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_saved);
     std::signal(SIGXFSZ, m_savedHandler);
+}
+
+namespace {
+// The capability sets of the calling thread (capget and capset with pid 0 act on it alone).
+bool changeOverride(bool keep)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    constexpr __u32 override = 1u << CAP_DAC_OVERRIDE;
+    const bool had = data[0].effective & override;
+    if (keep == had)
+        return false;
+    data[0].effective = keep ? (data[0].effective | override) : (data[0].effective & ~override);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+}  // namespace
+
+ObeyFilePermissions::ObeyFilePermissions()
+    : m_dropped(changeOverride(false))
+{
+}
+
+ObeyFilePermissions::~ObeyFilePermissions()
+{
+    if (m_dropped)
+        changeOverride(true);
 }

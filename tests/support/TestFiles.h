@@ -22,3 +22,17 @@ private:
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
 };
+
+// While it lives, the calling thread obeys file permissions even as root, as a user's program does:
+// root's power to override them (its effective CAP_DAC_OVERRIDE) is set aside, so that a read-only
+// folder refuses new files. Without root it changes nothing.
+class ObeyFilePermissions {
+public:
+    ObeyFilePermissions();
+    ~ObeyFilePermissions();
+    ObeyFilePermissions(const ObeyFilePermissions&) = delete;
+    ObeyFilePermissions& operator=(const ObeyFilePermissions&) = delete;
+
+private:
+    bool m_dropped = false;
+};

@@ -1,0 +1,234 @@
+#include "platform/NotePlayer.h"
+#include "platform/Synthesizer.h"
+#include "tests/support/NoteRecorder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestWindow.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using platform::NotePlayer;
+using platform::Synthesizer;
+
+Q_DECLARE_METATYPE(Synthesizer::Factory)
+
+namespace {
+
+std::unique_ptr<TestWindow> windowWithPlayer(NotePlayer*& player)
+{
+    auto window = std::make_unique<TestWindow>(platform::WindowLayout{.title = QStringLiteral("notes")});
+    player = new NotePlayer(window.get(), QStringLiteral("NotePlayer1"));
+    return window;
+}
+
+// The engine module with the given options, as the program loads it.
+Synthesizer::Factory engineWith(const char* module, const char* soundFont)
+{
+    return [module, soundFont](std::string* error) {
+        platform::SynthesizerOptions options;
+        options.module = module;
+        options.soundFont = soundFont;
+        options.liveAudio = false;
+        return platform::loadSynthesizer(options, error);
+    };
+}
+
+// Collects the warnings said while it lives: the lines the program writes on stderr.
+class StderrLines {
+public:
+    StderrLines() { s_lines = &lines; s_previous = qInstallMessageHandler(keep); }
+    ~StderrLines() { qInstallMessageHandler(s_previous); s_lines = nullptr; }
+    QStringList lines;
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && s_lines)
+            s_lines->append(message);
+    }
+    static inline QStringList* s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+}  // namespace
+
+// The note player: what it hands the one synthesiser of the program, and what it says when the
+// synthesiser cannot sound.
+class NotePlayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keepsNotesWithinMidi_data();
+    void keepsNotesWithinMidi();
+    void programIsAlwaysAGeneralMidiOne_data();
+    void programIsAlwaysAGeneralMidiOne();
+    void noteOffAloneMakesNoSynthesizer();
+    void playersShareOneSynthesizer();
+    void closingTheWindowSilencesItsNotes();
+    void failureIsToldOnceWhenANoteIsAsked_data();
+    void failureIsToldOnceWhenANoteIsAsked();
+    void missingSoundOutputIsOnlySaidOnStderr();
+};
+
+void NotePlayerTest::keepsNotesWithinMidi_data()
+{
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("velocity");
+    QTest::addColumn<QStringList>("reached");
+    QTest::newRow("lowest note") << 0 << 1 << QStringList{"on 0 1 program 1"};
+    QTest::newRow("highest note, loudest velocity") << 127 << 127 << QStringList{"on 127 127 program 1"};
+    QTest::newRow("velocity above 127 sounds at 127") << 60 << 154 << QStringList{"on 60 127 program 1"};
+    QTest::newRow("note above 127") << 128 << 64 << QStringList{};
+    QTest::newRow("note far above") << 148 << 154 << QStringList{};
+    QTest::newRow("negative note") << -1 << 64 << QStringList{};
+    QTest::newRow("negative velocity") << 60 << -5 << QStringList{};
+    QTest::newRow("note-off above 127") << 132 << 0 << QStringList{};
+}
+
+void NotePlayerTest::keepsNotesWithinMidi()
+{
+    QFETCH(int, note);
+    QFETCH(int, velocity);
+    QFETCH(QStringList, reached);
+
+    ScriptedDialogs dialogs;
+    NoteRecorder notes;
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    player->PlayNote(64, 100);
+    notes.clear();
+    player->PlayNote(note, velocity);
+    QCOMPARE(notes.asked, QStringList{QStringLiteral("PlayNote %1 %2").arg(note).arg(velocity)});
+    QCOMPARE(notes.reached, reached);
+}
+
+void NotePlayerTest::programIsAlwaysAGeneralMidiOne_data()
+{
+    QTest::addColumn<int>("instrument");
+    QTest::addColumn<int>("program");
+    QTest::newRow("first") << 1 << 1;
+    QTest::newRow("last") << 128 << 128;
+    QTest::newRow("none chosen yet") << 0 << 1;
+    QTest::newRow("above the list") << 200 << 128;
+}
+
+void NotePlayerTest::programIsAlwaysAGeneralMidiOne()
+{
+    QFETCH(int, instrument);
+    QFETCH(int, program);
+
+    NoteRecorder notes;
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    player->setInstrument(instrument);
+    QCOMPARE(player->Instrument(), instrument);
+    player->PlayNote(60, 64);
+    QCOMPARE(notes.reached, QStringList{QStringLiteral("on 60 64 program %1").arg(program)});
+}
+
+void NotePlayerTest::noteOffAloneMakesNoSynthesizer()
+{
+    NoteRecorder notes;
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    player->PlayNote(0, 0);
+    player->setInstrument(5);
+    QVERIFY(!Synthesizer::existing());
+    player->PlayNote(60, 64);
+    QVERIFY(Synthesizer::existing());
+}
+
+void NotePlayerTest::playersShareOneSynthesizer()
+{
+    // One channel for all: each note carries its player's program.
+    NoteRecorder notes;
+    NotePlayer* piano = nullptr;
+    NotePlayer* flute = nullptr;
+    auto first = windowWithPlayer(piano);
+    auto second = windowWithPlayer(flute);
+    flute->setInstrument(74);
+    piano->PlayNote(60, 64);
+    flute->PlayNote(72, 64);
+    piano->PlayNote(72, 0);
+    QCOMPARE(notes.reached, (QStringList{"on 60 64 program 1", "on 72 64 program 74", "off 72"}));
+}
+
+void NotePlayerTest::closingTheWindowSilencesItsNotes()
+{
+    NoteRecorder notes;
+    NotePlayer* player = nullptr;
+    NotePlayer* other = nullptr;
+    auto window = windowWithPlayer(player);
+    auto otherWindow = windowWithPlayer(other);
+    player->PlayNote(60, 64);
+    player->PlayNote(64, 64);
+    player->PlayNote(60, 0);
+    other->PlayNote(67, 64);
+    notes.clear();
+
+    window->Close();
+    QCOMPARE(notes.reached, QStringList{"off 64"});  // its own note still sounding, and only that
+    window.release();  // the platform deletes a closed window itself
+}
+
+void NotePlayerTest::failureIsToldOnceWhenANoteIsAsked_data()
+{
+    QTest::addColumn<Synthesizer::Factory>("engine");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("module missing") << engineWith("lumopad_no_such_module", platform::SynthesizerOptions{}.soundFont)
+                                    << "the synthesiser module could not be loaded: .*lumopad_no_such_module.*";
+    QTest::newRow("sound font missing")
+        << engineWith("lumopad_fluidsynth", "/nonexistent/none.sf2")
+        << "the sound font /nonexistent/none.sf2 could not be loaded: .+";
+}
+
+void NotePlayerTest::failureIsToldOnceWhenANoteIsAsked()
+{
+    QFETCH(Synthesizer::Factory, engine);
+    QFETCH(QString, said);
+
+    ScriptedDialogs dialogs;
+    Synthesizer::resetForTesting(engine);
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+
+    player->PlayNote(60, 0);  // a note-off, as at start-up: nothing is made, nothing said
+    QCOMPARE(dialogs.messages, QStringList{});
+
+    StderrLines stderrLines;
+    player->PlayNote(60, 64);
+    player->PlayNote(62, 64);
+    QCOMPARE(stderrLines.lines.size(), 1);
+    const QRegularExpression line(QStringLiteral("^lumopad: ") + said + QStringLiteral("; notes will sound nothing$"));
+    QVERIFY2(line.match(stderrLines.lines.first()).hasMatch(), qPrintable(stderrLines.lines.first()));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(QRegularExpression(said).match(dialogs.messages.first()).hasMatch());
+
+    Synthesizer::resetForTesting(nullptr);
+}
+
+void NotePlayerTest::missingSoundOutputIsOnlySaidOnStderr()
+{
+    // Many machines have no sound device: the notes are silent, stderr says why, no box.
+    ScriptedDialogs dialogs;
+    QStringList reached;
+    Synthesizer::resetForTesting([&reached](std::string*) {
+        return std::make_unique<RecordingSynthesizer>(&reached, "no sound output could be opened (alsa: no card)");
+    });
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+
+    StderrLines stderrLines;
+    player->PlayNote(60, 64);
+    player->PlayNote(62, 64);
+    QCOMPARE(stderrLines.lines,
+             QStringList{"lumopad: no sound output could be opened (alsa: no card); notes will sound nowhere"});
+    QCOMPARE(dialogs.messages, QStringList{});
+    QCOMPARE(reached.size(), 2);
+
+    Synthesizer::resetForTesting(nullptr);
+}
+
+QTEST_MAIN(NotePlayerTest)
+#include "tst_noteplayer.moc"
