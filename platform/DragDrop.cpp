@@ -5,9 +5,11 @@
 #include "platform/Picture.h"
 
 #include <QDrag>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 
 namespace platform {
@@ -18,6 +20,13 @@ std::function<void(const DragItem&)>& dragHandlerForTesting()
     static std::function<void(const DragItem&)> handler;
     return handler;
 }
+// A picture file that was dropped but could not be read (too large, damaged) is said once the drop
+// is over: a modal box inside the drop would hold the program the picture was dragged from.
+void sayAfterTheDrop(const QString& fileName, const QString& why)
+{
+    QTimer::singleShot(0, [fileName, why] { sayPictureNotOpened(fileName, why); });
+}
+
 }  // namespace
 
 void setDragHandlerForTesting(std::function<void(const DragItem& item)> handler)
@@ -121,8 +130,12 @@ std::optional<DragItem> DropAcceptance::itemFor(const QMimeData* data) const
             if (acceptsFile(path))
                 files << path;
             // A dropped picture file offers its picture as a dragged picture would.
-            if (m_pictures && !picture && !QImageReader::imageFormat(path).isEmpty())
-                picture = Picture::open(path);
+            if (m_pictures && !picture && !QImageReader::imageFormat(path).isEmpty()) {
+                QString why;
+                picture = Picture::open(path, &why);
+                if (!picture)
+                    sayAfterTheDrop(QFileInfo(path).fileName(), why);
+            }
         }
     }
     if (m_pictures && !picture && data->hasImage()) {

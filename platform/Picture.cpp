@@ -108,8 +108,13 @@ PicturePtr openChosenPicture(const FolderItem& file)
     QString why;
     PicturePtr picture = Picture::open(file.path(), &why);
     if (!picture)
-        MsgBox(QStringLiteral("「%1」を画像として開けませんでした。\n%2").arg(file.name(), why));
+        sayPictureNotOpened(file.name(), why);
     return picture;
+}
+
+void sayPictureNotOpened(const QString& fileName, const QString& why)
+{
+    MsgBox(QStringLiteral("「%1」を画像として開けませんでした。\n%2").arg(fileName, why));
 }
 
 }  // namespace platform

@@ -51,4 +51,7 @@ PicturePtr NewPicture(int width, int height, int depth = 32);
 // the file and says why, and the result is null.
 PicturePtr openChosenPicture(const FolderItem& file);
 
+// The message box for a picture file that yields no picture: names the file and says why.
+void sayPictureNotOpened(const QString& fileName, const QString& why);
+
 }  // namespace platform

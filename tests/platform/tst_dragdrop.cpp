@@ -2,6 +2,7 @@
 #include "platform/FileTypes.h"
 #include "platform/Picture.h"
 #include "tests/support/DropSimulator.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWindow.h"
 
@@ -17,6 +18,7 @@ private slots:
     void initTestCase();
     void dropsGoToTheControlThatTakesThem_data();
     void dropsGoToTheControlThatTakesThem();
+    void aDroppedPictureThatCannotBeReadIsSaid();
     void aDragCarriesItsRectangleAndPicture();
 
 private:
@@ -110,6 +112,29 @@ void DragDropTest::dropsGoToTheControlThatTakesThem()
     QCOMPARE(gotPicture, withPicture);
     if (takenBy == QLatin1String("player"))
         QCOMPARE(gotFile, dropped);
+}
+
+void DragDropTest::aDroppedPictureThatCannotBeReadIsSaid()
+{
+    ScriptedDialogs dialogs;
+    platform::WindowLayout l;
+    TestWindow window(l);
+    auto* canvas = window.make<platform::Canvas>(QStringLiteral("Canvas1"), {0, 0, 200, 200}, platform::Locks::all());
+    canvas->AcceptPictureDrop();
+    canvas->AcceptFileDrop(QStringLiteral("accept/all"));
+    bool gotPicture = true;
+    canvas->onDropObject = [&](platform::DragItem& item, int) { gotPicture = item.PictureAvailable(); };
+    window.openAndShow();
+
+    // A PNG signature and then nothing a decoder can use.
+    QByteArray damaged("\x89PNG\r\n\x1a\n", 8);
+    damaged += QByteArray(64, '\0');
+    const auto data = filesMimeData({fileNamed(QStringLiteral("damaged.png"), damaged)});
+    QVERIFY(simulateDrop(window, QPoint(50, 50), *data));
+    QVERIFY(!gotPicture);
+    QVERIFY(dialogs.messages.isEmpty());  // not inside the drop
+    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages.first().startsWith(QStringLiteral("「damaged.png」を画像として開けませんでした。")));
 }
 
 void DragDropTest::aDragCarriesItsRectangleAndPicture()
