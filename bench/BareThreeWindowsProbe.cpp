@@ -4,16 +4,13 @@
 // Measured the same way, it tells what showing three windows costs any Qt program here, apart
 // from what Lumopad itself does.
 
+#include "bench/BareWindow.h"
 #include "bench/ProbeSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
-#include <QTextEdit>
 
 namespace {
 
@@ -45,14 +42,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    probe::choosePlatformAsLumopad();
     QApplication app(argc, argv);
     QMainWindow window;
-    for (const char* title : {"Edit", "File", "Format", "EX-functions"})
-        window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
-    window.setCentralWidget(new QTextEdit);
-    window.resize(545, 549);
+    probe::buildBareWindow(window);
     window.move(60, 45);
     window.show();
 
