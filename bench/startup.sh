@@ -1,11 +1,12 @@
 #!/bin/sh
 # Lumopad's start against a bare Qt Widgets window with a menu bar and a text edit (the reference,
-# built by the benchmark), as ratios from the same run; then the start-up cost of the web engine, of
-# the synthesiser and of the movie player's media libraries: lumopad as built (each in a module
-# loaded on first use) against the same start-up with the engine linked in, and with the
-# synthesiser's or the media libraries loaded at start as linking would, and with a shared GL
-# context made at start; then the time to open the browser with both panes, and to play the first
-# note.
+# built by the benchmark), as ratios from the same run, and against the same bare window with the
+# two small windows Lumopad shows beside its editor (what three windows cost any Qt program); then
+# the start-up cost of the web engine, of the synthesiser and of the movie player's media
+# libraries: lumopad as built (each in a module loaded on first use) against the same start-up
+# with the engine linked in, and with the synthesiser's or the media libraries loaded at start as
+# linking would, and with a shared GL context made at start; then the time to open the browser
+# with both panes, and to play the first note.
 #
 #   bench/startup.sh [build-folder] [runs]      (defaults: build, 7)
 #
@@ -41,11 +42,13 @@ probe() {  # probe NAME [VAR=VALUE...]: one start, its report line prefixed with
 }
 
 probe bare_widgets_probe >/dev/null
+probe bare_three_windows_probe >/dev/null
 probe lumopad_probe >/dev/null
 probe lumopad_probe_webengine >/dev/null
 i=0
 while [ "$i" -lt "$runs" ]; do
     probe bare_widgets_probe >>"$results"
+    probe bare_three_windows_probe >>"$results"
     probe lumopad_probe >>"$results"
     probe lumopad_probe_webengine >>"$results"
     probe lumopad_probe LD_PRELOAD=libfluidsynth.so.3 | sed 's/^lumopad_probe /synthesiser_linked /' >>"$results"
@@ -72,7 +75,7 @@ ratio() {  # ratio VALUE REFERENCE
 
 echo "platform: $QT_QPA_PLATFORM, $runs starts each (medians)"
 printf '%-34s %10s %10s %10s %8s\n' "" "start ms" "RSS kB" "PSS kB" "engine"
-for p in bare_widgets_probe lumopad_probe lumopad_probe_webengine synthesiser_linked multimedia_linked \
+for p in bare_widgets_probe bare_three_windows_probe lumopad_probe lumopad_probe_webengine synthesiser_linked multimedia_linked \
     gl_context_at_start; do
     printf '%-34s %10s %10s %10s %8s\n' "$p" "$(median "$p" start_ms)" "$(median "$p" rss_kb)" \
         "$(median "$p" pss_kb)" "$(median "$p" engine_mapped)"
@@ -81,6 +84,14 @@ printf '%-34s %10s %10s %10s\n' "lumopad / bare Qt Widgets" \
     "$(ratio "$(median lumopad_probe start_ms)" "$(median bare_widgets_probe start_ms)")" \
     "$(ratio "$(median lumopad_probe rss_kb)" "$(median bare_widgets_probe rss_kb)")" \
     "$(ratio "$(median lumopad_probe pss_kb)" "$(median bare_widgets_probe pss_kb)")"
+printf '%-34s %10s %10s %10s\n' "bare three windows / bare" \
+    "$(ratio "$(median bare_three_windows_probe start_ms)" "$(median bare_widgets_probe start_ms)")" \
+    "$(ratio "$(median bare_three_windows_probe rss_kb)" "$(median bare_widgets_probe rss_kb)")" \
+    "$(ratio "$(median bare_three_windows_probe pss_kb)" "$(median bare_widgets_probe pss_kb)")"
+printf '%-34s %10s %10s %10s\n' "lumopad / bare three windows" \
+    "$(ratio "$(median lumopad_probe start_ms)" "$(median bare_three_windows_probe start_ms)")" \
+    "$(ratio "$(median lumopad_probe rss_kb)" "$(median bare_three_windows_probe rss_kb)")" \
+    "$(ratio "$(median lumopad_probe pss_kb)" "$(median bare_three_windows_probe pss_kb)")"
 echo
 echo "browser window ($(grep -c '^browser ' "$results") opens, medians):"
 echo "  shown with both panes made:     $(median browser browser_shown_ms) ms"

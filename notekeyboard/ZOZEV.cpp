@@ -98,6 +98,7 @@ ZOZEV::ZOZEV()
     MusicPopupMenu = add<platform::PopupMenu>(QStringLiteral("MusicPopupMenu"), Bounds{635, 11, 152, 34},
                                               Locks::leftTop(), instrumentRows());
     MusicPopupMenu->setTextStyle(QStringLiteral("System"), 12);
+    MusicPopupMenu->setListIndex(kFirstInstrumentRow);
     MusicPopupMenu->onChange = [this] { MusicPopupMenu_Change(); };
     MusicPopupMenu->onOpen = [this] { MusicPopupMenu_Open(); };
 
@@ -123,7 +124,13 @@ void ZOZEV::PitchSlider_ValueChanged()
 void ZOZEV::VelocitySlider_Open()
 {
     // Not the slider's own mapping: the notes sound at 64 until the slider is first moved.
-    App::instance().MyVelocity = 64;
+    App::instance().MyVelocity = kVelocityUntilSliderMoves;
+}
+
+void ZOZEV::applyOpeningSettings(App& app)
+{
+    app.MyVelocity = kVelocityUntilSliderMoves;
+    app.MyInstrument = kFirstInstrumentRow + 1;
 }
 
 void ZOZEV::VelocitySlider_ValueChanged()

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class App;
+
 // The note keyboard: thirty-seven round keys over three octaves, played with the mouse or from two
 // rows of the computer keyboard, with octave, velocity and instrument controls. The window keeps no
 // state of its own: the settings live on App, the rest in its controls.
@@ -25,6 +27,13 @@ public:
 
     // An on-screen key by its name ("Oval19", "miniOval211").
     platform::Oval& key(const char* name) const;
+
+    // What opening the keyboard leaves in the application's settings: the velocity the notes sound
+    // at until the slider is first moved, and the instrument of the list's first row. The start
+    // takes them from here rather than making the window only to close it again.
+    static constexpr int kVelocityUntilSliderMoves = 64;
+    static constexpr int kFirstInstrumentRow = 0;
+    static void applyOpeningSettings(App& app);
 
     void PitchSlider_ValueChanged();
     void VelocitySlider_Open();

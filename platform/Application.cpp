@@ -268,6 +268,7 @@ void Application::windowClosed(Window* window, bool byUser)
 void Application::launch(const QStringList& documentPaths)
 {
     guarded([this] { Event_Open(); });
+    showHeldWindows();
     for (const QString& path : documentPaths) {
         if (m_hasQuit)
             return;
@@ -289,6 +290,9 @@ int run(int argc, char** argv, const std::function<void()>& startup)
     QApplication::setApplicationName(QStringLiteral("Lumopad"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The start shows its windows and then places them: put on the screen at once, each would be
+    // moved there, and moving a window on the screen costs the window system a copy of it.
+    holdShowsUntilStarted();
     guarded(startup);
     Application* app = Application::instance();
     if (!app)

@@ -113,6 +113,8 @@ DialogService* g_service = nullptr;
 
 DialogService& dialogs()
 {
+    // A dialog asked for while the program starts runs over the windows shown so far, on the screen.
+    showHeldWindows();
     return g_service ? *g_service : qtService();
 }
 

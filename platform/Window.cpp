@@ -400,13 +400,62 @@ void Window::setBackdrop(PicturePtr picture)
 
 bool Window::isVisible() const
 {
-    return !m_closed && m_frame->isVisible();
+    return !m_closed && (m_showHeld || m_frame->isVisible());
+}
+
+namespace {
+struct HeldShows {
+    bool holding = false;
+    QList<QPointer<Window>> windows;
+};
+
+HeldShows& heldShows()
+{
+    static HeldShows held;
+    return held;
+}
+}  // namespace
+
+void holdShowsUntilStarted()
+{
+    heldShows().holding = true;
+}
+
+void showHeldWindows()
+{
+    HeldShows& held = heldShows();
+    if (!held.holding)
+        return;
+    held.holding = false;
+    const QList<QPointer<Window>> windows = std::exchange(held.windows, {});
+    for (const QPointer<Window>& w : windows) {
+        if (w && w->isVisible())
+            w->Show();
+    }
+}
+
+void Window::showHeld()
+{
+    if (!m_showHeld) {
+        m_showHeld = true;
+        heldShows().windows.append(this);
+    }
+    // The order of the windows in front is the order they were shown in, as without the wait.
+    if (m_layout.frame != FrameKind::Floating) {
+        if (Application* app = Application::instance())
+            app->windowActivated(this);
+    }
 }
 
 void Window::Show()
 {
     if (m_closed)
         return;
+    if (heldShows().holding && !m_frame->isVisible()) {
+        showHeld();
+        return;
+    }
+    m_showHeld = false;
     const QString windowSystem = QGuiApplication::platformName();
     const bool x11 = windowSystem == QLatin1String("xcb");
     // A floating window shows without taking the activation, so it does not become the window that
@@ -451,6 +500,7 @@ void Window::Hide()
 {
     if (m_closed)
         return;
+    m_showHeld = false;
     m_frame->hide();
 }
 
@@ -473,6 +523,7 @@ void Window::Close()
     m_closing = true;
     guarded([this] { Event_Close(); });
     m_closed = true;
+    m_showHeld = false;
     for (Control* c : m_controls) {
         if (auto* timer = qobject_cast<Timer*>(c))
             timer->setMode(Timer::Off);

@@ -162,6 +162,10 @@ public:
 
     // Used by the platform.
     void openAndShow();  // controls' Open events, then the window's, then Show when visible
+    // While the program starts, a window shown is put on the screen only once the start is over
+    // (see holdShowsUntilStarted): shown and then placed, it would be moved on the screen, and
+    // the window system copies a window at every move. It counts as visible meanwhile.
+    void showHeld();
     void requestCloseByUser();  // the close box: close request, then Close
     void registerControl(Control* control);
     void clientResized(int width, int height);  // a size the user or the system gave the window
@@ -209,6 +213,7 @@ private:
     bool m_closed = false;
     bool m_modalRunning = false;
     bool m_keyAutoRepeat = false;
+    bool m_showHeld = false;  // shown while the program starts, not on the screen yet
     PicturePtr m_backdrop;
     GraphicsState m_graphicsState;
     std::unique_ptr<QImage> m_overlay;
@@ -218,6 +223,12 @@ private:
     PushButton* m_escapeButton = nullptr;
     DropAcceptance m_drops;
 };
+
+// Windows shown from now on wait until showHeldWindows puts them on the screen, in the order they
+// were shown, at the places they have then. A dialog shows them first: it never runs over windows
+// that are missing from the screen.
+void holdShowsUntilStarted();
+void showHeldWindows();
 
 // The implicit instance of a window class: the first use creates the window (registered before any of
 // its Open events runs, so an Open that reaches its own window gets this one), runs its Open events

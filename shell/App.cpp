@@ -39,9 +39,10 @@ void App::Event_Open()
 {
     platform::silently([this] {
         MyPitch = 60;
-        ZOZEV::instance().controlNamed<platform::NotePlayer>(QStringLiteral("NotePlayer1")).PlayNote(LastPitch, 0);
-        MyInstrument = ZOZEV::instance().controlNamed<platform::PopupMenu>(QStringLiteral("MusicPopupMenu")).ListIndex() + 1;
-        ZOZEV::instance().Close();
+        // The note keyboard's settings as its opening leaves them, without making its window: made
+        // and closed at once it cost every start its keys and controls, and a window mapped and
+        // destroyed on the screen. Silencing its last note here would do nothing either: no note has sounded.
+        ZOZEV::applyOpeningSettings(*this);
 
         menuBar()->item(QStringLiteral("FontFontname"), 0).Text = platform::Font(0);
         for (int i = 1; i <= platform::FontCount() - 1; ++i) {

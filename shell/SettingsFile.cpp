@@ -16,9 +16,11 @@ namespace {
 
 enum class Property { Height, Width, Top, Left };
 
-// One line of the file: a property of a window reached through its accessor whenever it is used.
+// One line of the file: a property of a window. The quit reaches the window through its accessor
+// whenever it is used; the start only when it is open.
 struct Line {
     platform::Window& (*window)();
+    platform::Window* (*openWindow)();  // the window if it is open, never making it
     Property property;
 };
 
@@ -28,19 +30,31 @@ platform::Window& accessor()
     return W::instance();
 }
 
+template <class W>
+platform::Window* openInstance()
+{
+    return W::existing();
+}
+
+template <class W>
+constexpr Line line(Property p)
+{
+    return {accessor<W>, openInstance<W>, p};
+}
+
 constexpr std::array<Line, 12> kLines{{
-    {accessor<TextWindow>, Property::Height},
-    {accessor<TextWindow>, Property::Width},
-    {accessor<TextWindow>, Property::Top},
-    {accessor<TextWindow>, Property::Left},
-    {accessor<Clock1>, Property::Height},
-    {accessor<Clock1>, Property::Width},
-    {accessor<Clock1>, Property::Top},
-    {accessor<Clock1>, Property::Left},
-    {accessor<CanvasWindow>, Property::Height},
-    {accessor<CanvasWindow>, Property::Width},
-    {accessor<CanvasWindow>, Property::Top},
-    {accessor<CanvasWindow>, Property::Left},
+    line<TextWindow>(Property::Height),
+    line<TextWindow>(Property::Width),
+    line<TextWindow>(Property::Top),
+    line<TextWindow>(Property::Left),
+    line<Clock1>(Property::Height),
+    line<Clock1>(Property::Width),
+    line<Clock1>(Property::Top),
+    line<Clock1>(Property::Left),
+    line<CanvasWindow>(Property::Height),
+    line<CanvasWindow>(Property::Width),
+    line<CanvasWindow>(Property::Top),
+    line<CanvasWindow>(Property::Left),
 }};
 
 int valueOf(const platform::Window& w, Property p)
@@ -101,15 +115,21 @@ void SettingsFile::read()
         return;
     // Past the end of a short file a line reads as empty text, which Val makes 0: the window takes
     // its smallest size or the screen's edge until the fixed geometry below replaces it.
+    // The lines go to the windows that are open: the start has opened the editor and the clock.
+    // The viewer is closed, and stays closed whatever the file says: its lines are read past
+    // rather than making the window (with its movie player) only to close it again.
     for (const Line& line : kLines) {
         const std::int32_t value = platform::toInt32(platform::Val(stream->readLine()));
-        setValue(line.window(), line.property, value);
+        if (platform::Window* window = line.openWindow())
+            setValue(*window, line.property, value);
     }
     stream->close();
 
     // Whatever the file held, every start ends with the windows in these places.
     place(TextWindow::instance(), {55, 60, 575, 549});
     place(Clock1::instance(), {40, 640, 171, 146});
-    place(CanvasWindow::instance(), {245, 595, 219, 219});
-    CanvasWindow::instance().Close();
+    if (CanvasWindow* viewer = CanvasWindow::existing()) {
+        place(*viewer, {245, 595, 219, 219});
+        viewer->Close();
+    }
 }

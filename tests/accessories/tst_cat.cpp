@@ -140,7 +140,9 @@ void CatTest::catTalksOnTheMessageLine()
     QCOMPARE(messageLine(), QStringLiteral("Hello!How are you today?"));
     catWindow& cat = catWindow::instance();
 
-    // The pointer enters over the picture: the window hears it too.
+    // The pointer enters over the picture: the window hears it too. A pointer enters only a window
+    // that is on the screen.
+    QVERIFY(QTest::qWaitForWindowExposed(cat.frameWidget()));
     QTest::mouseMove(cat.frameWidget(), QPoint(100, 60));
     QTRY_COMPARE(messageLine(), QStringLiteral("Can I help you?"));
 

@@ -1,7 +1,9 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/PopupMenu.h"
+#include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -182,6 +184,8 @@ private slots:
     void sizesStayWithinTheLayoutLimits();
     void positionsAreTheClientArea();
     void floatingWindowDoesNotTakeTheFront();
+    void windowsShownWhileStartingReachTheScreenPlaced();
+    void dialogWhileStartingShowsTheWindowsFirst();
     void popupChoiceOfTheShownRow_data();
     void popupChoiceOfTheShownRow();
     void modalLoopEndsWhateverBecomesOfTheDialog_data();
@@ -374,6 +378,57 @@ void WindowsTest::floatingWindowDoesNotTakeTheFront()
     QCOMPARE(m_app->frontWindow(), &later);
     later.Hide();
     QCOMPARE(m_app->frontWindow(), &document);
+}
+
+void WindowsTest::windowsShownWhileStartingReachTheScreenPlaced()
+{
+    holdShowsUntilStarted();
+    Locked& document = Locked::instance();
+    Floater& floating = Floater::instance();
+    SelfReaching& later = SelfReaching::instance();
+    // Visible to the program at once, in front in the order shown, yet not on the screen.
+    for (Window* w : std::initializer_list<Window*>{&document, &floating, &later}) {
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->frameWidget()->isVisible());
+    }
+    QCOMPARE(m_app->frontWindow(), &later);
+    document.setLeft(70);
+    document.setTop(90);
+    later.Hide();
+    QCOMPARE(m_app->frontWindow(), &document);
+
+    showHeldWindows();
+    QVERIFY(document.frameWidget()->isVisible());
+    QVERIFY(floating.frameWidget()->isVisible());
+    QVERIFY(!later.isVisible());
+    QVERIFY(!later.frameWidget()->isVisible());
+    QCOMPARE(document.frameWidget()->geometry().topLeft(), QPoint(70, 90));
+    QCOMPARE(QPoint(document.Left(), document.Top()), QPoint(70, 90));
+    QCOMPARE(m_app->frontWindow(), &document);
+
+    // The start is over: a window shown now goes on the screen at once.
+    later.Show();
+    QVERIFY(later.frameWidget()->isVisible());
+}
+
+void WindowsTest::dialogWhileStartingShowsTheWindowsFirst()
+{
+    class WatchingDialogs : public ScriptedDialogs {
+    public:
+        Window* watched = nullptr;
+        bool watchedOnScreen = false;
+        void messageBox(const QString& text) override
+        {
+            watchedOnScreen = watched->frameWidget()->isVisible();
+            ScriptedDialogs::messageBox(text);
+        }
+    } dialogs;
+    holdShowsUntilStarted();
+    dialogs.watched = &Locked::instance();
+    platform::MsgBox(QStringLiteral("a message at start"));
+    QVERIFY(dialogs.watchedOnScreen);
+    showHeldWindows();  // nothing is left to show
+    QVERIFY(dialogs.watched->frameWidget()->isVisible());
 }
 
 void WindowsTest::popupChoiceOfTheShownRow_data()
