@@ -27,7 +27,8 @@ constexpr int kFarthest = 1 << 14;
 
 bool withinReach(QPoint p)
 {
-    return std::abs(p.x()) <= kFarthest && std::abs(p.y()) <= kFarthest;
+    // Compared without std::abs, which has no result for the saturated lowest Int32.
+    return p.x() >= -kFarthest && p.x() <= kFarthest && p.y() >= -kFarthest && p.y() <= kFarthest;
 }
 
 // The part of a line that lies within reach (Liang-Barsky), or none. A line that lies within reach
