@@ -29,8 +29,9 @@ public:
     // whether the user confirmed it; with none queued the dialog is cancelled.
     std::deque<std::function<bool(platform::PrinterSetup&)>> pageSetupAnswers;
     // A printer dialog's answer: print to this PDF file, the chosen pages only when some are given.
+    // Made from a bare path without being named, so that a test queues a file name as it is.
     struct PrinterAnswer {
-        PrinterAnswer(QString path, QPageRanges chosen = {}) : pdfPath(std::move(path)), pages(chosen) {}
+        PrinterAnswer(QString path, QPageRanges chosen = {}) : pdfPath(std::move(path)), pages(std::move(chosen)) {}
         QString pdfPath;
         QPageRanges pages;
     };
