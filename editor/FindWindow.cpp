@@ -56,6 +56,10 @@ FindWindow::FindWindow()
                                             QStringLiteral("置換文字列："));
     StaticText2->setTextStyle(kLabelFont, 14);
     StaticText2->setTextColor(platform::RGB(255, 128, 64));
+    // Six full-width characters at 14 pixels are wider than the labels' 76 pixels, which cut off the
+    // final "："; each label takes the room up to its field.
+    StaticText1->widenToShowText(FindText->Left());
+    StaticText2->widenToShowText(ReplaceText->Left());
 
     ReplaceButton = add<platform::PushButton>(QStringLiteral("ReplaceButton"), {216, 85, 82, 20}, Locks::leftTop(),
                                               QStringLiteral("置換"));

@@ -32,24 +32,26 @@ bool TextWindow::_FilePageSetUp_Action()
 bool TextWindow::_FilePrint_Action()
 {
     platform::PrinterSetup setup;
+    const platform::PrinterSetup* dialogSetup = nullptr;
     int pageWidth = kDefaultPageWidth;
     int pageHeight = kDefaultPageHeight;
-    std::unique_ptr<platform::PrinterGraphics> job;
     if (!PageSetup.isEmpty()) {
         setup.setSetupString(PageSetup);
         // Measured before the printer dialog runs: what is chosen there does not move the text block.
         pageWidth = setup.Width() - kSetupInset;
         pageHeight = setup.Height() - kSetupInset;
-        job = platform::OpenPrinterDialog(&setup);
-    } else {
-        job = platform::OpenPrinterDialog(nullptr);
+        dialogSetup = &setup;
     }
+    const int blockHeight = pageHeight - kBlockShrink;
+    // Every page carries one block, so the text's blocks are the pages the dialog offers to choose from.
+    platform::StyledTextPrinter printer(*TextField->document(), pageWidth - kBlockShrink);
+    const std::unique_ptr<platform::PrinterGraphics> job =
+        platform::OpenPrinterDialog(dialogSetup, printer.BlockCount(blockHeight));
     if (!job)
         return false;
 
-    platform::StyledTextPrinter printer(*TextField->document(), *job, pageWidth - kBlockShrink);
     while (!printer.Eof()) {
-        printer.DrawBlock(kBlockOffset, kBlockOffset, pageHeight - kBlockShrink);
+        printer.DrawBlock(*job, kBlockOffset, kBlockOffset, blockHeight);
         if (!printer.Eof())
             job->NextPage();
         platform::Application::DoEvents();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,17 @@ void StaticText::setBackColor(std::optional<Color> color)
         p.setColor(QPalette::Window, color->toQColor());
         m_label->setPalette(p);
     }
+}
+
+void StaticText::widenToShowText(int rightLimit)
+{
+    const QFontMetrics metrics(m_label->font());
+    const QString line = m_label->text().section(QLatin1Char('\n'), 0, 0);
+    const QMargins margins = m_label->contentsMargins();
+    // The ink may reach past the advance (a slanted glyph) as well as stop short of it.
+    const int needed = std::max(metrics.horizontalAdvance(line), metrics.boundingRect(line).right() + 1)
+        + margins.left() + margins.right();
+    setWidth(std::max(Width(), std::min(needed, rightLimit - Left())));
 }
 
 void StaticText::applyTextStyle()

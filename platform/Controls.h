@@ -88,6 +88,10 @@ public:
     void setAlignment(int alignment);
     // No background of its own unless one is set.
     void setBackColor(std::optional<Color> color);
+    // Widens a one-line, left-aligned label whose text runs past its right edge, as far as the text
+    // needs but never past rightLimit (a window x, where the next control begins). Its place and
+    // height stay; what still does not fit is cut off as before.
+    void widenToShowText(int rightLimit);
 
 protected:
     void applyTextStyle() override;

@@ -95,9 +95,9 @@ public:
 
     bool pageSetup(PrinterSetup& setup) override { return runQtPageSetupDialog(setup); }
 
-    std::unique_ptr<PrinterGraphics> openPrinter(const PrinterSetup* setup) override
+    std::unique_ptr<PrinterGraphics> openPrinter(const PrinterSetup* setup, int pageCount) override
     {
-        return runQtPrinterDialog(setup);
+        return runQtPrinterDialog(setup, pageCount);
     }
 };
 

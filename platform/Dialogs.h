@@ -34,9 +34,9 @@ public:
     virtual void runModal(Window& window) = 0;
     // The page setup dialog on the setup: true when the user confirms it, the setup then holding the choice.
     virtual bool pageSetup(PrinterSetup& setup) = 0;
-    // The printer dialog, starting from the setup when one is given: the started print job, or null
-    // when the user cancels.
-    virtual std::unique_ptr<PrinterGraphics> openPrinter(const PrinterSetup* setup) = 0;
+    // The printer dialog, starting from the setup when one is given and offering a range within the
+    // job's pageCount pages: the started print job, or null when the user cancels.
+    virtual std::unique_ptr<PrinterGraphics> openPrinter(const PrinterSetup* setup, int pageCount) = 0;
 };
 
 // The service in use. Tests install their own; nothing else does.

@@ -46,6 +46,10 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
+    // Draws on through another painter from now on: a print job swaps in a painter that discards
+    // the pages the user did not choose, while the code printing keeps the one surface.
+    void setPainter(QPainter* painter) { m_painter = painter; }
+
     int Width() const;
     int Height() const;
 

@@ -142,6 +142,8 @@ PrinterGraphics::PrinterGraphics(std::unique_ptr<QPrinter> printer)
     : m_printer(std::move(printer))
     , m_painter(std::make_unique<QPainter>())
 {
+    if (m_printer->printRange() == QPrinter::PageRange)
+        m_chosen = m_printer->pageRanges();
     // The page is drawn from the paper's corner; where the printer cannot print is its own concern.
     m_printer->setFullPage(true);
     if (!m_painter->begin(m_printer.get())) {
@@ -155,42 +157,73 @@ PrinterGraphics::PrinterGraphics(std::unique_ptr<QPrinter> printer)
     m_painter->scale(scale, scale);
     const QRectF paper = m_printer->pageLayout().fullRect(QPageLayout::Point);
     m_graphics = std::make_unique<Graphics>(m_painter.get(), &m_state, qRound(paper.width()), qRound(paper.height()));
+    drawOnPaper(printsPage());
 }
 
 PrinterGraphics::~PrinterGraphics()
 {
+    if (m_discardPainter && m_discardPainter->isActive())
+        m_discardPainter->end();
     if (m_painter->isActive())
         m_painter->end();
 }
 
-std::unique_ptr<PrinterGraphics> PrinterGraphics::toPdfFile(const QString& path, const PrinterSetup* setup)
+std::unique_ptr<PrinterGraphics> PrinterGraphics::toPdfFile(const QString& path, const PrinterSetup* setup,
+                                                            const QPageRanges& pages)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     if (setup)
         printer->setPageLayout(setup->pageLayout());
+    if (!pages.isEmpty()) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setPageRanges(pages);
+    }
     return std::make_unique<PrinterGraphics>(std::move(printer));
+}
+
+bool PrinterGraphics::printsPage() const
+{
+    return m_chosen.isEmpty() || m_chosen.contains(m_page);
 }
 
 void PrinterGraphics::NextPage()
 {
-    if (!m_printer->newPage())
+    ++m_page;
+    const bool onPaper = printsPage();
+    // The job's first sheet is already open; it waits for the first page that is printed.
+    if (onPaper && m_pagesOnPaper > 0 && !m_printer->newPage())
         throw std::runtime_error("The printer could not start a new page.");
-    ++m_pages;
+    drawOnPaper(onPaper);
 }
 
-std::unique_ptr<PrinterGraphics> OpenPrinterDialog(const PrinterSetup* setup)
+void PrinterGraphics::drawOnPaper(bool onPaper)
 {
-    return dialogs().openPrinter(setup);
+    if (onPaper) {
+        ++m_pagesOnPaper;
+        m_current = m_painter.get();
+    } else {
+        // A painter on a one-pixel image: what is drawn there costs next to nothing and is never seen.
+        if (!m_discardPainter) {
+            m_discardDevice = QImage(1, 1, QImage::Format_RGB32);
+            m_discardPainter = std::make_unique<QPainter>(&m_discardDevice);
+        }
+        m_current = m_discardPainter.get();
+    }
+    m_graphics->setPainter(m_current);
+}
+
+std::unique_ptr<PrinterGraphics> OpenPrinterDialog(const PrinterSetup* setup, int pageCount)
+{
+    return dialogs().openPrinter(setup, pageCount);
 }
 
 // ---------------------------------------------------------------------------------------------
 // StyledTextPrinter
 
-StyledTextPrinter::StyledTextPrinter(const QTextDocument& document, PrinterGraphics& graphics, int width)
+StyledTextPrinter::StyledTextPrinter(const QTextDocument& document, int width)
     : m_document(document.clone())
-    , m_graphics(graphics)
     , m_width(std::max(1, width))
 {
     m_document->documentLayout()->setPaintDevice(pointLayoutDevice());
@@ -217,26 +250,38 @@ StyledTextPrinter::StyledTextPrinter(const QTextDocument& document, PrinterGraph
 
 StyledTextPrinter::~StyledTextPrinter() = default;
 
-void StyledTextPrinter::DrawBlock(int left, int top, int height)
+std::size_t StyledTextPrinter::blockEnd(std::size_t first, int height) const
 {
-    if (Eof())
-        return;
-    const double start = m_lines[m_nextLine].top;
-    const double limit = start + std::max(0, height);
-    std::size_t end = m_nextLine;
+    const double limit = m_lines[first].top + std::max(0, height);
+    std::size_t end = first;
     // A small tolerance, so that a line that ends exactly at the edge is not pushed to the next block
     // by rounding.
     while (end < m_lines.size() && m_lines[end].bottom <= limit + 0.01)
         ++end;
-    if (end == m_nextLine)
-        ++end;
-    const double bottom = std::min(m_lines[end - 1].bottom, limit);
+    return end == first ? first + 1 : end;
+}
 
-    QPainter& painter = m_graphics.painter();
+int StyledTextPrinter::BlockCount(int height) const
+{
+    int blocks = 0;
+    for (std::size_t line = 0; line < m_lines.size(); line = blockEnd(line, height))
+        ++blocks;
+    return blocks;
+}
+
+void StyledTextPrinter::DrawBlock(PrinterGraphics& graphics, int left, int top, int height)
+{
+    if (Eof())
+        return;
+    const double start = m_lines[m_nextLine].top;
+    const std::size_t end = blockEnd(m_nextLine, height);
+    const double bottom = std::min(m_lines[end - 1].bottom, start + std::max(0, height));
+
+    QPainter& painter = graphics.painter();
     painter.save();
     painter.translate(left, top - start);
     // Clipped only above and below, so that a glyph leaning past the block's side still shows whole.
-    painter.setClipRect(QRectF(-left, start, m_graphics.Width(), bottom - start));
+    painter.setClipRect(QRectF(-left, start, graphics.Width(), bottom - start));
     painter.setPen(QAbstractTextDocumentLayout::PaintContext().palette.color(QPalette::Text));
     // Line by line rather than through the document's layout: asked for part of a paragraph, the
     // layout also draws the line above it, which the clip hides on paper but which would still land
@@ -263,7 +308,7 @@ bool runQtPageSetupDialog(PrinterSetup& setup)
     return true;
 }
 
-std::unique_ptr<PrinterGraphics> runQtPrinterDialog(const PrinterSetup* setup)
+std::unique_ptr<PrinterGraphics> runQtPrinterDialog(const PrinterSetup* setup, int pageCount)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (setup)
@@ -273,13 +318,25 @@ std::unique_ptr<PrinterGraphics> runQtPrinterDialog(const PrinterSetup* setup)
         if (Window* front = app->frontWindow())
             printer->setDocName(front->Title());
     }
-    QPrintDialog dialog(printer.get(), nullptr);
-    // A job always prints the whole text, so the dialog offers no page range to choose.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
-                      | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted)
+    const auto dialog = makePrinterDialog(*printer, pageCount);
+    if (dialog->exec() != QDialog::Accepted)
         return nullptr;
     return std::make_unique<PrinterGraphics>(std::move(printer));
+}
+
+std::unique_ptr<QPrintDialog> makePrinterDialog(QPrinter& printer, int pageCount)
+{
+    // The range is asked for, so that the dialog hands it to the job, which prints only those pages.
+    // Left unasked, Qt offers "Pages from" all the same but passes the range to the print server
+    // alone, and a PDF file never reaches one: every page was printed. Current page and selection
+    // stay unoffered: a job prints pages of the whole text.
+    const int lastPage = std::max(1, pageCount);
+    printer.setFromTo(1, lastPage);
+    auto dialog = std::make_unique<QPrintDialog>(&printer, nullptr);
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                       | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintPageRange);
+    dialog->setMinMax(1, lastPage);
+    return dialog;
 }
 
 }  // namespace platform

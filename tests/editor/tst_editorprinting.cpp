@@ -15,6 +15,8 @@ class EditorPrintingTest : public QObject {
 private slots:
     void printsLongStyledTextInBlocksOfItsPage_data();
     void printsLongStyledTextInBlocksOfItsPage();
+    void printsOnlyTheChosenPages_data();
+    void printsOnlyTheChosenPages();
     void pageSetupBelongsToItsWindowAndCancelKeepsIt();
     void shortAndEmptyTextsPrintOnePage_data();
     void shortAndEmptyTextsPrintOnePage();
@@ -115,6 +117,41 @@ void EditorPrintingTest::printsLongStyledTextInBlocksOfItsPage()
     // Several pages, each carrying text: no page is started after the last block.
     QVERIFY(pdf.pageCount() > 2);
     QCOMPARE(pdf.words().last().page, pdf.pageCount());
+}
+
+void EditorPrintingTest::printsOnlyTheChosenPages_data()
+{
+    QTest::addColumn<QString>("chosen");  // as the printer dialog's range
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("from 2 to 2") << QStringLiteral("2") << QList<int>{2};
+    QTest::newRow("from 1 to 1") << QStringLiteral("1") << QList<int>{1};
+    QTest::newRow("from 2 to 3") << QStringLiteral("2-3") << QList<int>{2, 3};
+}
+
+void EditorPrintingTest::printsOnlyTheChosenPages()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QList<int>, printed);
+    AppFixture fixture;
+    fillWithStyledLines(*TextWindow::instance().TextField);
+    const QString whole = pdfPath(QStringLiteral("whole.pdf"));
+    const QString part = pdfPath(QStringLiteral("part.pdf"));
+    fixture.dialogs().printerAnswers.push_back(whole);
+    fixture.dialogs().printerAnswers.push_back(ScriptedDialogs::PrinterAnswer(part, QPageRanges::fromString(chosen)));
+    choose("FilePrint");
+    choose("FilePrint");
+
+    // The dialog is offered the pages the whole text fills, before anything is printed.
+    const PdfProbe wholePdf(whole);
+    QVERIFY(wholePdf.pageCount() > 3);
+    QCOMPARE(fixture.dialogs().printerPageCounts, (std::vector<int>{wholePdf.pageCount(), wholePdf.pageCount()}));
+    // The chosen pages come out as they stand in the whole print, and no other.
+    const PdfProbe partPdf(part);
+    QCOMPARE(partPdf.pageCount(), printed.size());
+    for (int sheet = 1; sheet <= printed.size(); ++sheet) {
+        QVERIFY(!partPdf.pageText(sheet).trimmed().isEmpty());
+        QCOMPARE(partPdf.pageText(sheet), wholePdf.pageText(printed[sheet - 1]));
+    }
 }
 
 void EditorPrintingTest::pageSetupBelongsToItsWindowAndCancelKeepsIt()

@@ -8,7 +8,10 @@
 #include "shell/App.h"
 #include "statistics/C2Window.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/TestWindow.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -26,6 +29,8 @@ private slots:
     void alwaysSearchesTheDefaultEditorWindow();
     void makesRoomAmongTheAccessoryWindows();
     void escapeCancelsAndReturnFinds();
+    void labelsShowTheirWholeText_data();
+    void labelsShowTheirWholeText();
 };
 
 namespace {
@@ -246,6 +251,50 @@ void FindWindowTest::escapeCancelsAndReturnFinds()
     QTest::keyClick(again.FindText->lineEdit(), Qt::Key_Return);
     QVERIFY(!FindWindow::existing());
     QCOMPARE(editorText().SelText(), QStringLiteral("cat"));
+}
+
+void FindWindowTest::labelsShowTheirWholeText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("field");  // the control to the label's right
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("find") << QStringLiteral("StaticText1") << QStringLiteral("FindText") << QPoint(4, 14)
+                          << QStringLiteral("検索文字列：");
+    QTest::newRow("replace") << QStringLiteral("StaticText2") << QStringLiteral("ReplaceText") << QPoint(4, 49)
+                             << QStringLiteral("置換文字列：");
+}
+
+void FindWindowTest::labelsShowTheirWholeText()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, field);
+    QFETCH(QPoint, place);
+    QFETCH(QString, text);
+    AppFixture fixture;
+    FindWindow& dialog = FindWindow::instance();
+    const auto* control = dialog.findChild<platform::StaticText*>(label);
+    const auto* next = dialog.findChild<platform::TextField*>(field);
+    QVERIFY(control && next);
+    QCOMPARE(control->Text(), text);
+
+    // It keeps its place and height and ends before the field beside it.
+    QCOMPARE(QPoint(control->Left(), control->Top()), place);
+    QCOMPARE(control->Height(), 21);
+    QVERIFY(control->Left() + control->Width() <= next->Left());
+
+    // The ink of the whole text lies inside the label...
+    const auto* shown = qobject_cast<const QLabel*>(control->widget());
+    const QFontMetrics metrics(shown->font());
+    const QRect ink = metrics.boundingRect(text);
+    QVERIFY2(ink.right() < shown->contentsRect().width(),
+             qPrintable(QStringLiteral("ink to %1, label %2 wide").arg(ink.right()).arg(shown->contentsRect().width())));
+    // ...and the final "：" is on the screen: the cell of the last character, up to the label's right
+    // edge, holds pixels of the label's colour (red over the dark blue background).
+    const int lastCell = control->Left() + metrics.horizontalAdvance(text.chopped(1));
+    const QRect cell(lastCell, control->Top(), control->Left() + control->Width() - lastCell, control->Height());
+    const QRect colon = inkBounds(grabClient(dialog), cell, [](platform::Color c) { return c.red() > 128; });
+    QVERIFY2(!colon.isEmpty(), qPrintable(QStringLiteral("nothing drawn from x %1").arg(lastCell)));
 }
 
 QTEST_MAIN(FindWindowTest)

@@ -2,6 +2,11 @@
 #include "platform/Printing.h"
 #include "tests/support/PdfProbe.h"
 
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +21,9 @@ private slots:
     void foreignSetupStringLeavesTheSetup_data();
     void foreignSetupStringLeavesTheSetup();
     void jobPrintsOnTheSetupsPaper();
+    void jobKeepsOnlyTheChosenPages_data();
+    void jobKeepsOnlyTheChosenPages();
+    void printerDialogHandsItsPageRangeToTheJob();
     void longStyledTextPrintsEveryLineOnceInsideItsBlocks();
     void emptyTextIsAtItsEndAtOnce();
     void lineTallerThanTheBlockStillComesToAnEnd();
@@ -45,17 +53,30 @@ void appendLine(QTextCursor& cursor, const QString& text, double pixelSize, bool
 }
 
 // Prints the text as the editor does: one block per page, a new page only while text remains.
+// The blocks it counted beforehand must be the blocks it draws.
 int printInBlocks(const QTextDocument& document, platform::PrinterGraphics& job, QRect block)
 {
-    platform::StyledTextPrinter printer(document, job, block.width());
+    platform::StyledTextPrinter printer(document, block.width());
+    const int counted = printer.BlockCount(block.height());
     int blocks = 0;
     while (!printer.Eof()) {
-        printer.DrawBlock(block.left(), block.top(), block.height());
+        printer.DrawBlock(job, block.left(), block.top(), block.height());
         ++blocks;
         if (!printer.Eof())
             job.NextPage();
     }
-    return blocks;
+    if (counted != blocks)
+        qWarning("counted %d blocks, drew %d", counted, blocks);
+    return counted == blocks ? blocks : -1;
+}
+
+const QStringList kPageNames{QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
+                             QStringLiteral("delta")};
+
+// The words of one printed page.
+QStringList wordsOfPage(const PdfProbe& pdf, int page)
+{
+    return pdf.pageText(page).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 }  // namespace
@@ -136,6 +157,84 @@ void PrintingTest::jobPrintsOnTheSetupsPaper()
                              platform::PrinterGraphics::toPdfFile(QStringLiteral("/nonexistent/folder/x.pdf"), nullptr));
 }
 
+void PrintingTest::jobKeepsOnlyTheChosenPages_data()
+{
+    QTest::addColumn<QString>("chosen");  // as the printer dialog's range; empty: every page
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("every page") << QString() << QList<int>{1, 2, 3, 4};
+    QTest::newRow("first") << QStringLiteral("1") << QList<int>{1};
+    QTest::newRow("second") << QStringLiteral("2") << QList<int>{2};
+    QTest::newRow("last two") << QStringLiteral("3-4") << QList<int>{3, 4};
+    QTest::newRow("two apart") << QStringLiteral("1,3") << QList<int>{1, 3};
+}
+
+void PrintingTest::jobKeepsOnlyTheChosenPages()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QList<int>, printed);
+    const QString path = pdfPath(QStringLiteral("chosen.pdf"));
+    {
+        auto job = platform::PrinterGraphics::toPdfFile(path, nullptr, QPageRanges::fromString(chosen));
+        for (int page = 1; page <= 4; ++page) {
+            if (page > 1)
+                job->NextPage();
+            QCOMPARE(job->printsPage(), printed.contains(page));
+            // Through the graphics and straight through the painter, as the text printer draws.
+            job->graphics().DrawString(kPageNames[page - 1], 100, 100);
+            job->painter().setFont(platform::makeFont(QStringLiteral("MS明朝"), 14));
+            job->painter().drawText(100, 200, kPageNames[page - 1].toUpper());
+        }
+        QCOMPARE(job->pageCount(), 4);
+    }
+    PdfProbe pdf(path);
+    QCOMPARE(pdf.pageCount(), printed.size());
+    for (int sheet = 1; sheet <= printed.size(); ++sheet) {
+        const QString name = kPageNames[printed[sheet - 1] - 1];
+        QCOMPARE(wordsOfPage(pdf, sheet), (QStringList{name, name.toUpper()}));
+    }
+}
+
+void PrintingTest::printerDialogHandsItsPageRangeToTheJob()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const auto dialog = platform::makePrinterDialog(*printer, 4);
+    // Shown, not run: Qt settles what the dialog offers as it is shown.
+    dialog->show();
+    auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+    QVERIFY(range && from && to);
+    // It offers the job's pages, all of them at first, and neither a current page nor a selection.
+    QVERIFY(range->isEnabled());
+    QCOMPARE(from->minimum(), 1);
+    QCOMPARE(to->maximum(), 4);
+    QCOMPARE(to->value(), 4);
+    for (const char* name : {"printCurrentPage", "printSelection"}) {
+        auto* option = dialog->findChild<QRadioButton*>(QString::fromLatin1(name));
+        QVERIFY2(option && !option->isVisibleTo(dialog.get()), name);
+    }
+
+    // "Pages from 2 to 2", printed to a file.
+    range->setChecked(true);
+    from->setValue(2);
+    to->setValue(2);
+    dialog->accept();
+    const QString path = pdfPath(QStringLiteral("dialog.pdf"));
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    {
+        platform::PrinterGraphics job(std::move(printer));
+        for (int page = 1; page <= 4; ++page) {
+            if (page > 1)
+                job.NextPage();
+            job.graphics().DrawString(kPageNames[page - 1], 100, 100);
+        }
+    }
+    PdfProbe pdf(path);
+    QCOMPARE(pdf.pageCount(), 1);
+    QCOMPARE(wordsOfPage(pdf, 1), QStringList{kPageNames[1]});
+}
+
 void PrintingTest::longStyledTextPrintsEveryLineOnceInsideItsBlocks()
 {
     QTextDocument document;
@@ -181,9 +280,9 @@ void PrintingTest::longStyledTextPrintsEveryLineOnceInsideItsBlocks()
 void PrintingTest::emptyTextIsAtItsEndAtOnce()
 {
     QTextDocument document;
-    auto job = platform::PrinterGraphics::toPdfFile(pdfPath(QStringLiteral("empty.pdf")), nullptr);
-    platform::StyledTextPrinter printer(document, *job, 492);
+    platform::StyledTextPrinter printer(document, 492);
     QVERIFY(printer.Eof());
+    QCOMPARE(printer.BlockCount(600), 0);
 }
 
 void PrintingTest::lineTallerThanTheBlockStillComesToAnEnd()

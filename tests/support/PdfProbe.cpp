@@ -38,6 +38,13 @@ QString PdfProbe::text() const
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), m_path, QStringLiteral("-")});
 }
 
+QString PdfProbe::pageText(int page) const
+{
+    const QString number = QString::number(page);
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                             QStringLiteral("-enc"), QStringLiteral("UTF-8"), m_path, QStringLiteral("-")});
+}
+
 QList<PdfProbe::Word> PdfProbe::words() const
 {
     const QString html = run(QStringLiteral("pdftotext"),

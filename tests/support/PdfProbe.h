@@ -18,6 +18,7 @@ public:
     int pageCount() const;
     QSizeF pageSize() const;  // the first page, in points
     QString text() const;     // all pages, in reading order
+    QString pageText(int page) const;  // one page (from 1), in reading order
     QList<Word> words() const;
     // The first of the snippets that the text does not hold exactly once, after the one before it;
     // empty when it holds them all so.

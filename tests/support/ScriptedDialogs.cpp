@@ -95,14 +95,16 @@ bool ScriptedDialogs::pageSetup(platform::PrinterSetup& setup)
     return answer(setup);
 }
 
-std::unique_ptr<platform::PrinterGraphics> ScriptedDialogs::openPrinter(const platform::PrinterSetup* setup)
+std::unique_ptr<platform::PrinterGraphics> ScriptedDialogs::openPrinter(const platform::PrinterSetup* setup,
+                                                                       int pageCount)
 {
     printerSetups.push_back(setup ? std::optional<QString>(setup->SetupString()) : std::nullopt);
+    printerPageCounts.push_back(pageCount);
     if (printerAnswers.empty())
         return nullptr;
     const auto answer = printerAnswers.front();
     printerAnswers.pop_front();
     if (!answer)
         return nullptr;
-    return platform::PrinterGraphics::toPdfFile(*answer, setup);
+    return platform::PrinterGraphics::toPdfFile(answer->pdfPath, setup, answer->pages);
 }

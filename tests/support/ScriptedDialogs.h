@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QPageRanges>
 #include <QStringList>
 
 #include <deque>
@@ -27,9 +28,16 @@ public:
     // Each page setup dialog is answered by the next function, which may change the setup and returns
     // whether the user confirmed it; with none queued the dialog is cancelled.
     std::deque<std::function<bool(platform::PrinterSetup&)>> pageSetupAnswers;
-    // Each printer dialog prints into the next PDF file, as a user choosing to print to a file would;
+    // A printer dialog's answer: print to this PDF file, the chosen pages only when some are given.
+    // Made from a bare path without being named, so that a test queues a file name as it is.
+    struct PrinterAnswer {
+        PrinterAnswer(QString path, QPageRanges chosen = {}) : pdfPath(std::move(path)), pages(std::move(chosen)) {}
+        QString pdfPath;
+        QPageRanges pages;
+    };
+    // Each printer dialog prints as the next answer says, as a user choosing to print to a file would;
     // with none queued, or nullopt, it is cancelled.
-    std::deque<std::optional<QString>> printerAnswers;
+    std::deque<std::optional<PrinterAnswer>> printerAnswers;
 
     QStringList messages;
     QStringList questions;
@@ -41,6 +49,7 @@ public:
     int modalRuns = 0;
     QStringList pageSetupStarts;  // the setup string each page setup dialog started from
     std::vector<std::optional<QString>> printerSetups;  // the setup string given to each printer dialog, if any
+    std::vector<int> printerPageCounts;  // the pages each printer dialog offered to choose from
 
     void messageBox(const QString& text) override;
     bool confirm(const QString& text, const QString& acceptButton) override;
@@ -50,5 +59,5 @@ public:
     bool selectColor(platform::Color& color, const QString& prompt) override;
     void runModal(platform::Window& window) override;
     bool pageSetup(platform::PrinterSetup& setup) override;
-    std::unique_ptr<platform::PrinterGraphics> openPrinter(const platform::PrinterSetup* setup) override;
+    std::unique_ptr<platform::PrinterGraphics> openPrinter(const platform::PrinterSetup* setup, int pageCount) override;
 };
