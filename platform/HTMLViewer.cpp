@@ -29,10 +29,6 @@ public:
             return item ? std::optional<QString>(item->path()) : std::nullopt;
         });
     }
-    void showPageAlert(const QString& text) override
-    {
-        guarded([&] { MsgBox(text); });
-    }
 };
 
 struct EngineModule {
@@ -79,6 +75,8 @@ HTMLViewer::HTMLViewer(Window* window, const QString& name, Bounds bounds, Locks
             if (onDocumentComplete)
                 guarded([&] { onDocumentComplete(ok); });
         };
+        m_pane->onAlert = [this](const QUrl& origin, const QString& text) { showAlert(origin, text); };
+        m_clock.start();
     } else {
         // A broken installation shows why in place of the page rather than failing the window.
         auto* label = new QLabel(QStringLiteral("The web view is not available: %1").arg(error));
@@ -111,6 +109,17 @@ QString HTMLViewer::URL() const
 {
     WebPane* p = pane();
     return p ? p->currentAddress() : QString();
+}
+
+void HTMLViewer::showAlert(const QUrl& origin, const QString& text)
+{
+    const QString site = origin.toString();
+    if (!m_alerts.mayShow(site, m_clock.elapsed()))
+        return;
+    const QPointer<HTMLViewer> self(this);
+    guarded([&] { MsgBox(text); });
+    if (self)  // the viewer may have gone with its window while the box was open
+        m_alerts.boxClosed(site, m_clock.elapsed());
 }
 
 bool HTMLViewer::engineLoaded()

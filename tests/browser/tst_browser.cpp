@@ -50,6 +50,7 @@ private slots:
     void downloadsNeedAPlaceChosenByTheUser();
     void pagesGetNoPopUpsNoLocationAndPlainAlerts();
     void aPageThatAlertsAgainIsNotShownAgain();
+    void aPageAndAFrameOfAnotherSiteTakingTurnsGetOneBoxEach();
 
 private:
     std::unique_ptr<AppFixture> m_fixture;
@@ -339,6 +340,40 @@ void BrowserTest::aPageThatAlertsAgainIsNotShownAgain()
 
     QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), 30000);
     QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("first")});
+}
+
+void BrowserTest::aPageAndAFrameOfAnotherSiteTakingTurnsGetOneBoxEach()
+{
+    // The frame comes from a second server: another port is another site.
+    LocalHttpServer otherSite;
+    otherSite.serveHtml(QStringLiteral("/frame"), QStringLiteral(R"(<html><body><script>
+        addEventListener('message', e => {
+            alert('frame ' + e.data);
+            parent.postMessage('next', '*');
+        });
+        parent.postMessage('ready', '*');
+    </script></body></html>)"));
+    // Twenty rounds of the page's alert and then the frame's.
+    m_server->serveHtml(QStringLiteral("/two-sites"), QStringLiteral(R"(<html><body>
+        <iframe src='%1'></iframe>
+        <script>
+        let round = 0;
+        addEventListener('message', () => {
+            if (round === 20) {
+                fetch('/after-alerts');
+                return;
+            }
+            alert('page ' + round);
+            frames[0].postMessage(round++, '*');
+        });
+    </script></body></html>)").arg(otherSite.url(QStringLiteral("/frame"))));
+
+    URLWindow& w = URLWindow::instance();
+    w.FindText->setText(m_server->url(QStringLiteral("/two-sites")));
+    w.URLButton->Push();
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), 30000);
+    QCOMPARE(m_fixture->dialogs().messages, (QStringList{QStringLiteral("page 0"), QStringLiteral("frame 0")}));
 }
 
 QTEST_MAIN(BrowserTest)
