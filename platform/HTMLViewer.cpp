@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Modules.h"
+#include "platform/SharedGlContext.h"
 #include "platform/WebView.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ WebViewModule* loadEngineModule(QString& error)
     if (!m.tried) {
         m.tried = true;
         static DialogHost host;
+        makeSharedGlContext();
         m.module = loadPluginModule<WebViewModule>(QStringLiteral("lumopad_webview"), &m.error);
         if (m.module)
             m.module->setHost(&host);

@@ -8,6 +8,7 @@
 #include "shell/Menu.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/StderrRecorder.h"
 #include "tests/support/TestMedia.h"
 
 #include <QtTest>
@@ -41,6 +42,7 @@ private slots:
     void opensWithDefaultsAndEmptyPanes();
     void eachGoLoadsItsOwnPane();
     void opensAfterTheMoviePlayer();
+    void theFirstPaneSaysNothingOnStderr();
     void returnInTheRightFieldLoadsTheLeftPane();
     void closingForgetsPagesAndTyping();
     void resizeSharesTheWidth_data();
@@ -160,6 +162,30 @@ void BrowserTest::opensAfterTheMoviePlayer()
     QTRY_VERIFY(player.videoShown());
 
     eachGoLoadsItsOwnPane();
+}
+
+// A desktop program says nothing on stderr unless something failed. Under X the engine draws with
+// GL, as on the user's desktop. (CTest runs this case alone there, so that the engine starts in it.)
+void BrowserTest::theFirstPaneSaysNothingOnStderr()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Without X the engine finds no GL and says so");
+    if (platform::HTMLViewer::engineLoaded())
+        QSKIP("The engine has started in this process already");
+
+    QString said;
+    {
+        const StderrRecorder stderrText;
+        URLWindow& w = URLWindow::instance();
+        w.FindText->setText(m_server->url(QStringLiteral("/red")));
+        w.URLButton->Push();
+        QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
+        said = stderrText.text();
+    }
+    // Tests run as root switch the engine's sandbox off, and the engine says so.
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        said.remove(QStringLiteral("Sandboxing disabled by user.\n"));
+    QCOMPARE(said, QString());
 }
 
 void BrowserTest::returnInTheRightFieldLoadsTheLeftPane()
