@@ -29,16 +29,21 @@ StderrRecorder::~StderrRecorder()
 
 void StderrRecorder::keep(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (s_current)
-        s_current->m_messages << qFormatLogMessage(type, context, message);
+    if (!s_current)
+        return;
+    const QMutexLocker locked(&s_current->m_lock);
+    s_current->m_messages << qFormatLogMessage(type, context, message);
 }
 
 QString StderrRecorder::text() const
 {
     fflush(stderr);
     QString said;
-    for (const QString& message : m_messages)
-        said += message + QLatin1Char('\n');
+    {
+        const QMutexLocker locked(&m_lock);
+        for (const QString& message : m_messages)
+            said += message + QLatin1Char('\n');
+    }
     QFile written(m_stream.fileName());
     if (written.open(QIODevice::ReadOnly))
         said += QString::fromLocal8Bit(written.readAll());

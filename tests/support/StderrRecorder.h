@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -22,6 +23,7 @@ public:
 private:
     static void keep(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
+    mutable QMutex m_lock;  // messages come from any thread
     QStringList m_messages;
     QTemporaryFile m_stream;
     int m_savedStream = -1;
