@@ -25,6 +25,9 @@ platform::WindowLayout paletteLayout()
         .height = 405,
         .minimizeBox = true,
         .maximizeBox = true,
+        // The card's own strip lies above the screen's top edge: in card mode the palette's is the
+        // one the mouse reaches.
+        .menuBarVisible = true,
     };
 }
 

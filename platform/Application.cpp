@@ -284,7 +284,7 @@ int run(int argc, char** argv, const std::function<void()>& startup)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // No Qt::AA_ShareOpenGLContexts here: it would make a GL context, and load the GL driver, at
-    // every start. The web view module makes the shared context when the first browser opens.
+    // every start. The HTML viewer makes the shared context when the first browser opens.
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumopad"));

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Modules.h"
+#include "platform/SharedGlContext.h"
 #include "platform/WebView.h"
 
 #include <QLabel>
@@ -29,10 +30,6 @@ public:
             return item ? std::optional<QString>(item->path()) : std::nullopt;
         });
     }
-    void showPageAlert(const QString& text) override
-    {
-        guarded([&] { MsgBox(text); });
-    }
 };
 
 struct EngineModule {
@@ -54,6 +51,7 @@ WebViewModule* loadEngineModule(QString& error)
     if (!m.tried) {
         m.tried = true;
         static DialogHost host;
+        makeSharedGlContext();
         m.module = loadPluginModule<WebViewModule>(QStringLiteral("lumopad_webview"), &m.error);
         if (m.module)
             m.module->setHost(&host);
@@ -79,6 +77,8 @@ HTMLViewer::HTMLViewer(Window* window, const QString& name, Bounds bounds, Locks
             if (onDocumentComplete)
                 guarded([&] { onDocumentComplete(ok); });
         };
+        m_pane->onAlert = [this](const QUrl& origin, const QString& text) { showAlert(origin, text); };
+        m_clock.start();
     } else {
         // A broken installation shows why in place of the page rather than failing the window.
         auto* label = new QLabel(QStringLiteral("The web view is not available: %1").arg(error));
@@ -111,6 +111,17 @@ QString HTMLViewer::URL() const
 {
     WebPane* p = pane();
     return p ? p->currentAddress() : QString();
+}
+
+void HTMLViewer::showAlert(const QUrl& origin, const QString& text)
+{
+    const QString site = origin.toString();
+    if (!m_alerts.mayShow(site, m_clock.elapsed()))
+        return;
+    const QPointer<HTMLViewer> self(this);
+    guarded([&] { MsgBox(text); });
+    if (self)  // the viewer may have gone with its window while the box was open
+        m_alerts.boxClosed(site, m_clock.elapsed());
 }
 
 bool HTMLViewer::engineLoaded()

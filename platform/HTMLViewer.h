@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Control.h"
+#include "platform/PageAlertGuard.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -13,7 +15,8 @@ class WebPane;
 
 // A web page view. The web engine behind it comes from a module loaded when the first viewer is made,
 // so a program that never shows one never pays for the engine. While the viewer has the focus, the
-// Edit menu's clear, copy, cut, paste and select-all act on the page.
+// Edit menu's clear, copy, cut, paste and select-all act on the page. A script's alert shows in a
+// message box as plain text, one per site of the page until that site has been quiet for a while.
 class HTMLViewer : public Control {
     Q_OBJECT
 public:
@@ -33,9 +36,12 @@ public:
 
 private:
     WebPane* pane() const;
+    void showAlert(const QUrl& origin, const QString& text);
 
     QPointer<QWidget> m_paneWidget;
     WebPane* m_pane = nullptr;
+    PageAlertGuard m_alerts;
+    QElapsedTimer m_clock;
 };
 
 }  // namespace platform

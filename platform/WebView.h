@@ -6,6 +6,7 @@
 // so it holds nothing but abstract classes and Qt value types: nothing here may need linking.
 
 #include <QString>
+#include <QUrl>
 #include <QtPlugin>
 
 #include <functional>
@@ -23,8 +24,6 @@ public:
     virtual std::optional<QString> askDownloadPath(const QString& suggestedName) = 0;
     // The file a page's file input should receive; none cancels the choice.
     virtual std::optional<QString> askUploadFile() = 0;
-    // A page script's alert, shown as plain text.
-    virtual void showPageAlert(const QString& text) = 0;
 };
 
 enum class WebEditAction { Clear, Copy, Cut, Paste, SelectAll };
@@ -42,6 +41,9 @@ public:
 
     // Raised when a load ends, whether the page came or the engine shows its error page.
     std::function<void(bool ok)> onLoadFinished;
+    // Raised for a script's alert in the page or one of its frames, with the origin of the script
+    // that raised it. The script waits until this returns, which may be after the pane has gone.
+    std::function<void(const QUrl& origin, const QString& text)> onAlert;
 };
 
 // The module's entry point, found through Qt's plugin loader.

@@ -1,6 +1,6 @@
 #include "platform/webview/WebEngineModule.h"
 
-#include "platform/webview/SharedGlContext.h"
+#include "platform/webview/EngineStartUp.h"
 #include "platform/webview/WebEnginePane.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,6 @@ namespace webview {
 
 platform::WebPane* WebEngineModule::createPane(QWidget* parent)
 {
-    makeSharedGlContext();
     return new WebEnginePane(profile(), m_host, parent);
 }
 
@@ -21,6 +20,8 @@ QWebEngineProfile* WebEngineModule::profile()
 {
     if (m_profile)
         return m_profile;
+    // The engine starts with the first profile.
+    prepareEngineStart();
     // A profile without a storage name is off the record: cookies, cache and history stay in memory
     // and go with the program, so two panes beside an editor leave no browsing trail on disk.
     // Owned by the application object so it goes before the engine shuts down at exit.

@@ -1,19 +1,15 @@
 #include "platform/webview/WebEnginePane.h"
 
-#include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 
 namespace webview {
 
-namespace {
-// How long a page must leave dialogs alone before it may show one again.
-constexpr int kDialogQuietMilliseconds = 10000;
-}  // namespace
-
-GuardedPage::GuardedPage(QWebEngineProfile* profile, platform::WebViewHost* host, QObject* parent)
+GuardedPage::GuardedPage(QWebEngineProfile* profile, platform::WebViewHost* host, platform::WebPane* pane,
+                         QObject* parent)
     : QWebEnginePage(profile, parent)
     , m_host(host)
+    , m_pane(pane)
 {
     // Camera, microphone, location, notifications, screen capture, pointer lock: a viewer beside an
     // editor needs none of them, and asking the user about each is more risk than service.
@@ -39,21 +35,10 @@ QStringList GuardedPage::chooseFiles(FileSelectionMode, const QStringList&, cons
 
 void GuardedPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
 {
-    if (!m_host)
-        return;
-    const bool sameOrigin = securityOrigin == m_lastDialogOrigin;
-    if (sameOrigin && !m_dialogsQuietUntil.hasExpired()) {
-        // Still asking: the quiet time starts again, and the page goes on as if the user had answered.
-        m_dialogsQuietUntil.setRemainingTime(kDialogQuietMilliseconds);
-        return;
-    }
-    const QPointer<GuardedPage> alive(this);
-    m_host->showPageAlert(msg);
-    if (!alive)
-        return;  // the pane went while the box was open
-    // Counted from when the box closes: the user's reading time is not the page's quiet time.
-    m_lastDialogOrigin = securityOrigin;
-    m_dialogsQuietUntil.setRemainingTime(kDialogQuietMilliseconds);
+    // A copy: the pane, and the handler with it, may go while the handler shows its box.
+    const auto onAlert = m_pane->onAlert;
+    if (onAlert)
+        onAlert(securityOrigin, msg);
 }
 
 bool GuardedPage::javaScriptConfirm(const QUrl&, const QString&)
@@ -71,7 +56,7 @@ bool GuardedPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, 
 WebEnginePane::WebEnginePane(QWebEngineProfile* profile, platform::WebViewHost* host, QWidget* parent)
     : QWebEngineView(parent)
 {
-    setPage(new GuardedPage(profile, host, this));
+    setPage(new GuardedPage(profile, host, this, this));
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (onLoadFinished)
             onLoadFinished(ok);

@@ -2,8 +2,6 @@
 
 #include "platform/WebView.h"
 
-#include <QDeadlineTimer>
-#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -12,11 +10,12 @@ class QWebEngineProfile;
 namespace webview {
 
 // A page that keeps the engine's own dialogs and windows out of the program: every question goes to
-// the host, so the program's dialog rules (plain text, one place to answer them) hold for pages too.
+// the host and every alert to the pane's owner, so the program's dialog rules (plain text, one place
+// to answer them) hold for pages too.
 class GuardedPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    GuardedPage(QWebEngineProfile* profile, platform::WebViewHost* host, QObject* parent);
+    GuardedPage(QWebEngineProfile* profile, platform::WebViewHost* host, platform::WebPane* pane, QObject* parent);
 
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
@@ -29,10 +28,7 @@ protected:
 
 private:
     platform::WebViewHost* m_host;
-    // A page gets one dialog; further ones from the same origin are dropped until it has been quiet
-    // for a while, so that a page alerting in a loop cannot hold the program in message boxes.
-    QUrl m_lastDialogOrigin;
-    QDeadlineTimer m_dialogsQuietUntil;
+    platform::WebPane* m_pane;
 };
 
 class WebEnginePane : public QWebEngineView, public platform::WebPane {

@@ -8,6 +8,7 @@
 #include "shell/Menu.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/StderrRecorder.h"
 #include "tests/support/TestMedia.h"
 
 #include <QtTest>
@@ -41,6 +42,7 @@ private slots:
     void opensWithDefaultsAndEmptyPanes();
     void eachGoLoadsItsOwnPane();
     void opensAfterTheMoviePlayer();
+    void theFirstPaneSaysNothingOnStderr();
     void returnInTheRightFieldLoadsTheLeftPane();
     void closingForgetsPagesAndTyping();
     void resizeSharesTheWidth_data();
@@ -50,6 +52,7 @@ private slots:
     void downloadsNeedAPlaceChosenByTheUser();
     void pagesGetNoPopUpsNoLocationAndPlainAlerts();
     void aPageThatAlertsAgainIsNotShownAgain();
+    void aPageAndAFrameOfAnotherSiteTakingTurnsGetOneBoxEach();
 
 private:
     std::unique_ptr<AppFixture> m_fixture;
@@ -159,6 +162,30 @@ void BrowserTest::opensAfterTheMoviePlayer()
     QTRY_VERIFY(player.videoShown());
 
     eachGoLoadsItsOwnPane();
+}
+
+// A desktop program says nothing on stderr unless something failed. Under X the engine draws with
+// GL, as on the user's desktop. (CTest runs this case alone there, so that the engine starts in it.)
+void BrowserTest::theFirstPaneSaysNothingOnStderr()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Without X the engine finds no GL and says so");
+    if (platform::HTMLViewer::engineLoaded())
+        QSKIP("The engine has started in this process already");
+
+    QString said;
+    {
+        const StderrRecorder stderrText;
+        URLWindow& w = URLWindow::instance();
+        w.FindText->setText(m_server->url(QStringLiteral("/red")));
+        w.URLButton->Push();
+        QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
+        said = stderrText.text();
+    }
+    // Tests run as root switch the engine's sandbox off, and the engine says so.
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        said.remove(QStringLiteral("Sandboxing disabled by user.\n"));
+    QCOMPARE(said, QString());
 }
 
 void BrowserTest::returnInTheRightFieldLoadsTheLeftPane()
@@ -339,6 +366,40 @@ void BrowserTest::aPageThatAlertsAgainIsNotShownAgain()
 
     QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), 30000);
     QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("first")});
+}
+
+void BrowserTest::aPageAndAFrameOfAnotherSiteTakingTurnsGetOneBoxEach()
+{
+    // The frame comes from a second server: another port is another site.
+    LocalHttpServer otherSite;
+    otherSite.serveHtml(QStringLiteral("/frame"), QStringLiteral(R"(<html><body><script>
+        addEventListener('message', e => {
+            alert('frame ' + e.data);
+            parent.postMessage('next', '*');
+        });
+        parent.postMessage('ready', '*');
+    </script></body></html>)"));
+    // Twenty rounds of the page's alert and then the frame's.
+    m_server->serveHtml(QStringLiteral("/two-sites"), QStringLiteral(R"(<html><body>
+        <iframe src='%1'></iframe>
+        <script>
+        let round = 0;
+        addEventListener('message', () => {
+            if (round === 20) {
+                fetch('/after-alerts');
+                return;
+            }
+            alert('page ' + round);
+            frames[0].postMessage(round++, '*');
+        });
+    </script></body></html>)").arg(otherSite.url(QStringLiteral("/frame"))));
+
+    URLWindow& w = URLWindow::instance();
+    w.FindText->setText(m_server->url(QStringLiteral("/two-sites")));
+    w.URLButton->Push();
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), 30000);
+    QCOMPARE(m_fixture->dialogs().messages, (QStringList{QStringLiteral("page 0"), QStringLiteral("frame 0")}));
 }
 
 QTEST_MAIN(BrowserTest)

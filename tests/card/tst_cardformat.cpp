@@ -59,6 +59,7 @@ private slots:
     void undoAfterASizeChangeMixesTheTwoSnapshots();
     void commandsReopenAClosedPaletteOnlyWhenTheyTouchItsFields_data();
     void commandsReopenAClosedPaletteOnlyWhenTheyTouchItsFields();
+    void withThePaletteInFrontTheItemsWaitForTheCard();
 };
 
 void CardFormatTest::colourItemsColourTitlesAndFieldsAndMoveTheMark_data()
@@ -267,6 +268,41 @@ void CardFormatTest::commandsReopenAClosedPaletteOnlyWhenTheyTouchItsFields()
         QCOMPARE(ExWindow::instance().MainField->Text(), QStringLiteral("Main Text"));
     }
     QCOMPARE(fixture.dialogs().messages, QStringList());
+}
+
+// Menu commands go to the front window, else to the application, and only the card serves the
+// Format items: with its palette in front they are not offered, by menu or by shortcut.
+void CardFormatTest::withThePaletteInFrontTheItemsWaitForTheCard()
+{
+    AppFixture fixture;
+    Card c;
+    c.palette.Show();
+    QCOMPARE(fixture.app().frontWindow(), &c.palette);
+
+    QVERIFY(!AppFixture::choose("MyTextColor", 1));
+    QVERIFY(!AppFixture::choose("Size", 9));
+    QVERIFY(!AppFixture::choose("FontFontname", 0));
+    QVERIFY(!AppFixture::choose("StyleBold"));
+    QVERIFY(!AppFixture::choose("EditUndo"));
+    QTest::keyClick(c.palette.TitleField->lineEdit(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(AppFixture::choose("mnuCenter"));  // always offered; nothing here serves it
+
+    QCOMPARE(c.card.TXcolor, platform::RGB(0, 0, 0));
+    QCOMPARE(c.card.TXsize, 0);
+    for (platform::StaticText* title : c.titles()) {
+        QCOMPARE(title->TextColor(), platform::RGB(0, 0, 0));
+        QVERIFY(!title->Bold() && !title->Italic());
+    }
+    QCOMPARE(c.card.TextMain->TextSize(), 96.0);
+    QCOMPARE(c.palette.TitleField->Text(), QStringLiteral("Title"));
+    QCOMPARE(checkedElements("MyTextColor", 6), QList<int>());
+
+    // The user brings the card forward: the same items now act on it.
+    c.card.Show();
+    QVERIFY(AppFixture::choose("MyTextColor", 1));
+    QTest::keyClick(c.palette.TitleField->lineEdit(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(c.card.TextMain->TextColor(), platform::RGB(255, 0, 0));
+    QVERIFY(c.card.TextMain->Italic());
 }
 
 QTEST_MAIN(CardFormatTest)

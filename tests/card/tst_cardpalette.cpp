@@ -10,6 +10,7 @@
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QtTest>
 
 using cardtest::at;
@@ -80,6 +81,13 @@ void CardPaletteTest::opensBesideTheCardWithFreshCopies()
 
     QCOMPARE(QRect(palette.Left(), palette.Top(), palette.Width(), palette.Height()), QRect(600, 45, 115, 405));
     QVERIFY(fixture.app().EXWin);
+    // The shared menu strip stands above the content, which keeps its size and its controls' places.
+    const auto* strip = palette.frameWidget()->findChild<QMenuBar*>();
+    QVERIFY(strip && strip->height() > 0);
+    QCOMPARE(palette.frameWidget()->geometry(), QRect(600, 45 - strip->height(), 115, 405 + strip->height()));
+    QCOMPARE(palette.widget()->geometry(), QRect(0, strip->height(), 115, 405));
+    QCOMPARE(palette.C1Button->widget()->geometry(), QRect(3, 8, 50, 23));
+    QCOMPARE(palette.ExitButton->widget()->geometry(), QRect(6, 344, 100, 20));
     const QList<std::pair<platform::PicturePtr, QSize>> copies{
         {palette.ipicture, {800, 600}}, {palette.picture1, {400, 300}}, {palette.picture2, {400, 300}},
         {palette.picture3, {400, 300}}, {palette.picture4, {400, 300}}, {palette.Cpicture, {400, 600}}};
