@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -63,6 +64,12 @@ const char* japaneseName(Encoding encoding)
 QByteArray detectorName(Encoding encoding)
 {
     return QByteArray(japaneseName(encoding)).toUpper();
+}
+
+bool isUtf16Or32(Encoding encoding)
+{
+    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE || encoding == Encoding::Utf32LE
+        || encoding == Encoding::Utf32BE;
 }
 
 QStringConverter::Encoding unicodeEncoding(Encoding encoding)
@@ -252,33 +259,47 @@ Lines splitLineBreaks(QString text)
     return out;
 }
 
-QStringView breakText(char kind, QStringView usual)
+// Each kind of break as the text or the bytes of an encoding hold it; none for a kind the encoding
+// cannot write.
+template <class Text>
+using BreakForms = std::array<std::optional<Text>, std::size(kBreakTexts)>;
+
+// The breaks as text, Usual being the document's usual one.
+BreakForms<QString> breakTexts(const QByteArray& usual)
 {
-    const auto k = static_cast<unsigned char>(kind);
-    return k == Usual || k >= std::size(kBreakTexts) ? usual : kBreakTexts[k];
+    BreakForms<QString> out;
+    for (std::size_t kind = 0; kind < out.size(); ++kind)
+        out[kind] = kind == Usual ? QString::fromLatin1(usual) : kBreakTexts[kind].toString();
+    return out;
 }
 
-// Whether the marks stand for the breaks of the text, one each.
-bool marksFit(const QString& text, const QByteArray& breaks)
+// The text or its bytes (in an encoding where "\n" is one byte that stands for itself) with each
+// "\n" made into the break its mark names, or the usual break where no marks fit; nothing when a mark
+// names a break the encoding cannot write.
+template <class Text>
+std::optional<Text> withLineBreaks(Text text, const QByteArray& breaks, const BreakForms<Text>& forms)
 {
-    return !breaks.isEmpty() && text.count(QLatin1Char('\n')) == breaks.size();
-}
-
-// The text with each "\n" written as the break its mark names.
-QString withLineBreaks(const QString& text, const QByteArray& breaks, const QString& usual)
-{
-    if (!marksFit(text, breaks))
-        return usual == QLatin1String("\n") ? text : QString(text).replace(QLatin1Char('\n'), usual);
-    QString out;
-    out.reserve(text.size() + breaks.size());
+    const auto form = [&forms](char kind) -> const std::optional<Text>& {
+        const auto k = static_cast<unsigned char>(kind);
+        return forms[k < forms.size() ? k : std::size_t(Usual)];
+    };
+    if (breaks.isEmpty() || text.count('\n') != breaks.size()) {
+        if (*forms[Usual] != Text("\n"))
+            text.replace('\n', *forms[Usual]);
+        return text;
+    }
+    Text out;
+    out.reserve(text.size() + 2 * breaks.size());
     qsizetype from = 0;
     for (const char kind : breaks) {
-        const qsizetype at = text.indexOf(QLatin1Char('\n'), from);
-        out += QStringView(text).sliced(from, at - from);
-        out += breakText(kind, usual);
+        if (!form(kind))
+            return std::nullopt;
+        const qsizetype at = text.indexOf('\n', from);
+        out.append(text.constData() + from, at - from);
+        out += *form(kind);
         from = at + 1;
     }
-    out += QStringView(text).sliced(from);
+    out.append(text.constData() + from, text.size() - from);
     return out;
 }
 
@@ -320,22 +341,15 @@ std::shared_ptr<const VerbatimLines> linesThatDoNotRoundTrip(const QString& text
 
 // Line by line, so that the lines kept verbatim come back as they were read: the n-th line with a
 // kept text takes the n-th form that text had, a line beyond those the encoder's form.
-std::optional<QByteArray> encodeLineByLine(const QString& text, const QByteArray& breaks,
-                                           const DocumentFormat& format, Encoder& encoder)
+std::optional<QByteArray> encodeLineByLine(const QString& text, const DocumentFormat& format, Encoder& encoder)
 {
-    const QString usual = QString::fromLatin1(format.lineBreak);
-    const bool eachOwn = marksFit(text, breaks);
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     QHash<QString, qsizetype> used;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            const auto lineBreak = encoder(breakText(eachOwn ? breaks.at(i - 1) : char(Usual), usual));
-            if (!lineBreak)
-                return std::nullopt;
-            bytes += *lineBreak;
-        }
+        if (i > 0)
+            bytes += '\n';
         const QString& line = lines.at(i);
         const auto kept = format.verbatimLines->constFind(line);
         if (kept != format.verbatimLines->constEnd() && used[line] < kept->size()) {
@@ -462,13 +476,26 @@ std::optional<DecodedDocument> exactDocument(Encoding encoding, QByteArrayView b
     return out;
 }
 
-// The document in the encoding, when the bytes decode cleanly, give themselves back, and the text
-// passes the test (when one is given).
-std::optional<DecodedDocument> documentIn(Encoding encoding, QByteArrayView bytes,
+// The start of the bytes, up to a line break (which no character of the Japanese encodings holds),
+// decoded; the whole when it is small.
+std::optional<QString> decodeStart(Encoding encoding, const QByteArray& bytes)
+{
+    const qsizetype end = bytes.size() > kSample ? bytes.lastIndexOf('\n', kSample) : -1;
+    return decodeStrictly(encoding, end > 0 ? QByteArrayView(bytes).first(end + 1) : QByteArrayView(bytes));
+}
+
+// The document in a Japanese encoding, when the bytes decode cleanly, give themselves back, and the
+// text passes the test (when one is given).
+std::optional<DecodedDocument> documentIn(Encoding encoding, const QByteArray& bytes,
                                           bool (*plausible)(QStringView) = nullptr)
 {
+    // The start first: most files that are not in the encoding fail in it, and a test of the text
+    // reads no further.
+    const std::optional<QString> start = decodeStart(encoding, bytes);
+    if (!start || (plausible && !plausible(*start)))
+        return std::nullopt;
     std::optional<QString> text = decodeStrictly(encoding, bytes);
-    if (!text || (plausible && !plausible(*text)))
+    if (!text)
         return std::nullopt;
     return exactDocument(encoding, bytes, std::move(*text), false);
 }
@@ -517,9 +544,15 @@ DecodedDocument DocumentFile::decode(const QByteArray& bytes)
         }
         return std::move(*exactDocument(Encoding::Utf8, bytes, std::move(*text), false));
     }
-    const QByteArray detected = detectedCharset(bytes);
+    // The detector takes a tenth of a second for a megabyte: it is asked only about bytes that could
+    // be in the encoding it would name.
+    std::optional<QByteArray> detected;
     for (const Encoding encoding : {Encoding::EucJp, Encoding::ShiftJis}) {
-        if (detected == detectorName(encoding)) {
+        if (!decodeStart(encoding, bytes))
+            continue;
+        if (!detected)
+            detected = detectedCharset(bytes);
+        if (*detected == detectorName(encoding)) {
             if (auto document = documentIn(encoding, bytes))
                 return std::move(*document);
         }
@@ -536,11 +569,23 @@ std::optional<QByteArray> DocumentFile::encode(const QString& text, const QByteA
                                                const DocumentFormat& format)
 {
     Encoder encoder(format.encoding);
+    const BreakForms<QString> breaks = breakTexts(format.lineBreak);
     std::optional<QByteArray> bytes;
-    if (format.verbatimLines && !format.verbatimLines->isEmpty())
-        bytes = encodeLineByLine(text, lineBreaks, format, encoder);
-    else
-        bytes = encoder(withLineBreaks(text, lineBreaks, QString::fromLatin1(format.lineBreak)));
+    if (isUtf16Or32(format.encoding)) {
+        bytes = encoder(*withLineBreaks(text, lineBreaks, breaks));
+    } else {
+        // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
+        // the text's bytes rather than over its characters.
+        if (format.verbatimLines && !format.verbatimLines->isEmpty())
+            bytes = encodeLineByLine(text, format, encoder);
+        else
+            bytes = encoder(text);
+        BreakForms<QByteArray> breakBytes;
+        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
+            breakBytes[kind] = encoder(*breaks[kind]);
+        if (bytes)
+            bytes = withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
+    }
     if (bytes && format.byteOrderMark)
         bytes->prepend(byteOrderMarkOf(format.encoding));
     return bytes;

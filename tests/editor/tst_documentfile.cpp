@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -143,6 +144,19 @@ void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack_data()
     QTest::newRow("windows-1252 french") << QByteArray("Les r\xE9sum\xE9s de l\x92\xE9t\xE9 sont pr\xEAts.\r\n")
                                          << Encoding::Windows1252 << false << QByteArray("\r\n")
                                          << QStringLiteral("Les résumés de l’été sont prêts.\n");
+    // Beyond the first megabyte, which decides whether the whole is decoded at all.
+    const QString page = QStringLiteral("吾輩は猫である。名前はまだ無い。\r\n").repeated(40000);
+    const QString pageShown = QString(page).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTest::newRow("euc-jp, 2 MB") << encoded("EUC-JP", page) << Encoding::EucJp << false << QByteArray("\r\n")
+                                  << pageShown;
+    QTest::newRow("shift_jis, 2 MB") << encoded("Shift_JIS", page) << Encoding::ShiftJis << false
+                                     << QByteArray("\r\n") << pageShown;
+    const QByteArray brokenLate = encoded("Shift_JIS", page) + "\x85\x40";
+    QStringDecoder windows1252("windows-1252");  // ICU's, which reads the five undefined bytes as Latin-1
+    QString brokenLateText = windows1252.decode(brokenLate);
+    QTest::newRow("shift_jis for 2 MB, then a byte it does not hold")
+        << brokenLate << Encoding::Windows1252 << false << QByteArray("\r\n")
+        << brokenLateText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QTest::newRow("mixed crlf and lf") << QByteArray("a\r\nb\nc\r\n") << Encoding::Utf8 << false
                                        << QByteArray("\r\n") << "a\nb\nc\n";
     QTest::newRow("utf-8 with a paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\nc") << Encoding::Utf8
