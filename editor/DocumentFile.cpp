@@ -320,8 +320,9 @@ QByteArray withLineFeeds(QByteArray bytes)
 // The byte forms of the lines of a Japanese-encoded text that encoding would not give back byte for
 // byte: for each such line's text, the bytes of every line with that text, in the order they came.
 std::shared_ptr<const VerbatimLines> linesThatDoNotRoundTrip(const QString& text, QByteArrayView bytes,
-                                                             Encoder& encoder)
+                                                             Encoding encoding)
 {
+    Encoder encoder(encoding);  // the Japanese encodings keep no state from one line to the next
     const QList<QByteArray> byteLines = withLineFeeds(bytes.toByteArray()).split('\n');
     const QStringList textLines = text.split(QLatin1Char('\n'));
     if (byteLines.size() != textLines.size())
@@ -452,13 +453,8 @@ bool readsAsJapanese(QStringView text)
 std::optional<DecodedDocument> exactDocument(Encoding encoding, QByteArrayView body, QString text, bool byteOrderMark)
 {
     // UTF-8 (valid) and Windows-1252 give every text back as it was read; the others are checked.
-    const bool oneToOne = encoding == Encoding::Utf8 || encoding == Encoding::Windows1252;
-    std::optional<Encoder> encoder;
-    bool same = oneToOne;
-    if (!oneToOne) {
-        encoder.emplace(encoding);
-        same = (*encoder)(text) == body;
-    }
+    const bool same =
+        encoding == Encoding::Utf8 || encoding == Encoding::Windows1252 || Encoder(encoding)(text) == body;
     DecodedDocument out;
     Lines lines = splitLineBreaks(std::move(text));
     out.text = std::move(lines.text);
@@ -470,7 +466,7 @@ std::optional<DecodedDocument> exactDocument(Encoding encoding, QByteArrayView b
         return out;
     if (!japaneseName(encoding))
         return std::nullopt;
-    out.format.verbatimLines = linesThatDoNotRoundTrip(out.text, body, *encoder);
+    out.format.verbatimLines = linesThatDoNotRoundTrip(out.text, body, encoding);
     if (!out.format.verbatimLines || DocumentFile::encode(out.text, out.lineBreaks, out.format) != body)
         return std::nullopt;
     return out;
@@ -580,9 +576,10 @@ std::optional<QByteArray> DocumentFile::encode(const QString& text, const QByteA
             bytes = encodeLineByLine(text, format, encoder);
         else
             bytes = encoder(text);
+        // Each by an encoder of its own: a failed one leaves its encoder failing.
         BreakForms<QByteArray> breakBytes;
         for (std::size_t kind = 0; kind < breaks.size(); ++kind)
-            breakBytes[kind] = encoder(*breaks[kind]);
+            breakBytes[kind] = Encoder(format.encoding)(*breaks[kind]);
         if (bytes)
             bytes = withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
     }
