@@ -75,8 +75,9 @@ void measure(const char* label, const QString& path, const char* encoding, int r
 {
     const Times reference = bare(path, encoding, runs);
     const Times times = editor(path, runs);
-    std::printf("%-32s %5.1f MB  open %6.1f ms (%4.2fx of bare)  save %5.1f ms (%4.2fx)\n", label, QFile(path).size() / 1e6,
-                times.open, times.open / reference.open, times.save, times.save / reference.save);
+    std::printf("%-32s %5.1f MB  open %6.1f ms (%4.2fx of bare)  save %5.1f ms (%4.2fx)\n", label,
+                QFile(path).size() / 1e6, times.open, times.open / reference.open, times.save,
+                times.save / reference.save);
 }
 
 QByteArray encoded(const char* encoding, const QString& text)

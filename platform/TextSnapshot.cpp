@@ -26,7 +26,8 @@ void TextJournal::replace(int position, int removed, const QString& inserted, in
     if (!m_held.empty())
         change.removed = m_text.mid(position, removed);
     if (!m_breakMarks.isEmpty()) {
-        const MarkChange marks = markChange(position, QStringView(m_text).mid(position, removed), inserted, breaksBefore);
+        const MarkChange marks =
+            markChange(position, QStringView(m_text).mid(position, removed), inserted, breaksBefore);
         change.markIndex = marks.index;
         change.insertedMarks = marks.inserted;
         if (!m_held.empty())
