@@ -13,19 +13,126 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
 namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-// ICU's name; Qt reaches it by name only when built with ICU, as Debian's Qt is. Without it the
-// detection goes on to Latin-1, which still gives the file back byte for byte.
-const char* const kShiftJisName = "Shift_JIS";
+using Encoding = DocumentFormat::Encoding;
 
-std::optional<QString> decodeStrictly(QStringDecoder& decoder, const QByteArray& bytes)
+// ---------------------------------------------------------------------------------------------
+// Encodings
+
+// The byte-order marks, UTF-32's before UTF-16's: "FF FE 00 00" starts with "FF FE".
+const struct {
+    Encoding encoding;
+    QByteArrayView mark;
+} kByteOrderMarks[] = {
+    {Encoding::Utf8, QByteArrayView("\xEF\xBB\xBF", 3)},   {Encoding::Utf32LE, QByteArrayView("\xFF\xFE\0\0", 4)},
+    {Encoding::Utf32BE, QByteArrayView("\0\0\xFE\xFF", 4)}, {Encoding::Utf16LE, QByteArrayView("\xFF\xFE", 2)},
+    {Encoding::Utf16BE, QByteArrayView("\xFE\xFF", 2)},
+};
+
+QByteArrayView byteOrderMarkOf(Encoding encoding)
 {
+    for (const auto& bom : kByteOrderMarks) {
+        if (bom.encoding == encoding)
+            return bom.mark;
+    }
+    return {};
+}
+
+// ICU's names for the Japanese encodings, which Qt reaches by name only when built with ICU, as
+// Debian's Qt is; the detector names them the same way, in capitals. Without ICU such a document
+// reads as Windows-1252, which still gives it back byte for byte.
+const char* japaneseName(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::ShiftJis:
+        return "Shift_JIS";
+    case Encoding::EucJp:
+        return "EUC-JP";
+    case Encoding::Iso2022Jp:
+        return "ISO-2022-JP";
+    default:
+        return nullptr;
+    }
+}
+
+QByteArray detectorName(Encoding encoding)
+{
+    return QByteArray(japaneseName(encoding)).toUpper();
+}
+
+bool isUtf16Or32(Encoding encoding)
+{
+    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE || encoding == Encoding::Utf32LE
+        || encoding == Encoding::Utf32BE;
+}
+
+QStringConverter::Encoding unicodeEncoding(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case Encoding::Utf16BE:
+        return QStringConverter::Utf16BE;
+    case Encoding::Utf32LE:
+        return QStringConverter::Utf32LE;
+    case Encoding::Utf32BE:
+        return QStringConverter::Utf32BE;
+    default:
+        return QStringConverter::Utf8;
+    }
+}
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F. The five bytes it leaves undefined stand for
+// themselves, as in Latin-1; every other byte is its Latin-1 character.
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = QChar(kWindows1252[c.unicode() - 0x80]);
+    }
+    return text;
+}
+
+std::optional<QByteArray> encodeWindows1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *out++ = static_cast<char>(u);
+            continue;
+        }
+        const char16_t* const at = std::find(std::begin(kWindows1252), std::end(kWindows1252), u);
+        if (at == std::end(kWindows1252))
+            return std::nullopt;
+        *out++ = static_cast<char>(0x80 + (at - std::begin(kWindows1252)));
+    }
+    return bytes;
+}
+
+// The text the bytes stand for in the encoding; nothing when they are not valid in it.
+std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes)
+{
+    if (encoding == Encoding::Windows1252)
+        return decodeWindows1252(bytes);
+    // A byte-order mark is taken off before, so that one that follows it stays in the text.
+    const QStringConverter::Flags flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    QStringDecoder decoder = japaneseName(encoding) ? QStringDecoder(japaneseName(encoding), flags)
+                                                    : QStringDecoder(unicodeEncoding(encoding), flags);
     if (!decoder.isValid())
         return std::nullopt;
     QString text = decoder.decode(bytes);
@@ -34,131 +141,195 @@ std::optional<QString> decodeStrictly(QStringDecoder& decoder, const QByteArray&
     return text;
 }
 
-// The line breaks a document can hold, numbered as DocumentFormat::lineBreaks keeps them. The last
-// three come from UTF-8 text: the text area breaks the line at each of them (U+2029, and the two
-// characters its documents use to mark frames), so they are kept as breaks to be written back.
-enum BreakKind : char { Lf, Cr, CrLf, ParagraphSeparator, FrameStart, FrameEnd };
-const QByteArrayView kBreakBytes[] = {"\n", "\r", "\r\n", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"};
-const QChar kUnicodeBreaks[] = {QChar(QChar::ParagraphSeparator), QChar(0xfdd0), QChar(0xfdd1)};
+// Writes text in one encoding, piece by piece; nothing for a piece with a character the encoding
+// cannot write.
+class Encoder {
+public:
+    explicit Encoder(Encoding encoding)
+        : m_encoding(encoding)
+        , m_encoder(qtEncoder(encoding))
+    {
+    }
 
-bool holdsUnicodeBreaks(const QByteArray& utf8)
-{
-    return std::any_of(std::begin(kBreakBytes) + ParagraphSeparator, std::end(kBreakBytes),
-                       [&utf8](QByteArrayView breakBytes) { return utf8.contains(breakBytes); });
-}
+    std::optional<QByteArray> operator()(QStringView text)
+    {
+        if (m_encoding == Encoding::Utf8)
+            return text.toUtf8();
+        if (m_encoding == Encoding::Windows1252)
+            return encodeWindows1252(text);
+        if (!m_encoder.isValid())
+            return std::nullopt;
+        QByteArray bytes = m_encoder.encode(text);
+        if (m_encoding == Encoding::Iso2022Jp) {
+            // Qt leaves the converter open between pieces, so the escape back to ASCII that ends
+            // the piece would never come: a NUL encoded after it brings it, and its byte goes.
+            const QChar nul(0);
+            bytes += m_encoder.encode(QStringView(&nul, 1));
+            bytes.chop(1);
+        }
+        if (m_encoder.hasError())
+            return std::nullopt;
+        return bytes;
+    }
 
-// The line breaks of a file: the one its lines use most ("\n" when it has none), and, when they do
-// not all end alike, each line's own.
-struct LineBreaks {
-    QByteArray mostUsed = "\n";
-    std::shared_ptr<const QByteArray> eachLine;
+private:
+    // Made in place: a QStringEncoder moved after it was made loses the ICU converter's error state.
+    static QStringEncoder qtEncoder(Encoding encoding)
+    {
+        if (japaneseName(encoding))
+            return QStringEncoder(japaneseName(encoding));
+        if (encoding != Encoding::Utf8 && encoding != Encoding::Windows1252)
+            return QStringEncoder(unicodeEncoding(encoding));
+        return QStringEncoder();
+    }
+
+    Encoding m_encoding;
+    QStringEncoder m_encoder;
 };
 
-LineBreaks scanLineBreaks(const QByteArray& bytes, bool utf8)
+// ---------------------------------------------------------------------------------------------
+// Line breaks
+
+// The line breaks a document can hold, as DecodedDocument::lineBreaks numbers them; 0 is a line
+// the text gained, which ends with the document's usual break. The last three the text area breaks
+// lines at as well (U+2029, and the two characters its documents use to mark frames), so they are
+// kept as breaks to be written back.
+enum BreakKind : char { Usual, Lf, Cr, CrLf, ParagraphSeparator, FrameStart, FrameEnd };
+const QStringView kBreakTexts[] = {u"", u"\n", u"\r", u"\r\n", u"\u2029", u"\uFDD0", u"\uFDD1"};
+
+// A text with every break as "\n", and what each break was.
+struct Lines {
+    QString text;
+    QByteArray usualBreak = "\n";  // the one most lines end with, among "\n", "\r\n" and "\r"
+    QByteArray breaks;  // the kind of each "\n" of the text, when they are not all the usual one
+};
+
+Lines splitLineBreaks(QString text)
 {
-    const bool unicodeBreaks = utf8 && holdsUnicodeBreaks(bytes);
-    if (!bytes.contains('\r') && !unicodeBreaks)
-        return {};  // "\n" alone, or no break at all
+    Lines out;
+    const bool unicodeBreaks =
+        std::any_of(std::begin(kBreakTexts) + ParagraphSeparator, std::end(kBreakTexts),
+                    [&text](QStringView breakText) { return text.contains(breakText.front()); });
+    if (!text.contains(QLatin1Char('\r')) && !unicodeBreaks) {
+        out.text = std::move(text);  // "\n" alone, or no break at all
+        return out;
+    }
     QByteArray kinds;
-    qsizetype counts[std::size(kBreakBytes)] = {};  // of each kind
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
-    const auto at = [&p, end](QByteArrayView breakBytes) {
-        return QByteArrayView(p, std::min<qsizetype>(end - p, breakBytes.size())) == breakBytes;
-    };
-    while (p != end) {
+    qsizetype counts[std::size(kBreakTexts)] = {};
+    QString lines(text.size(), Qt::Uninitialized);
+    QChar* to = lines.data();
+    for (const QChar* p = text.constBegin(); p != text.constEnd();) {
         BreakKind kind;
-        if (*p == '\n')
+        switch (p->unicode()) {
+        case u'\n':
             kind = Lf;
-        else if (*p == '\r')
-            kind = at(kBreakBytes[CrLf]) ? CrLf : Cr;
-        else if (unicodeBreaks && at(kBreakBytes[ParagraphSeparator]))
+            break;
+        case u'\r':
+            kind = p + 1 != text.constEnd() && p[1] == QLatin1Char('\n') ? CrLf : Cr;
+            break;
+        case QChar::ParagraphSeparator:
             kind = ParagraphSeparator;
-        else if (unicodeBreaks && at(kBreakBytes[FrameStart]))
+            break;
+        case 0xfdd0:
             kind = FrameStart;
-        else if (unicodeBreaks && at(kBreakBytes[FrameEnd]))
+            break;
+        case 0xfdd1:
             kind = FrameEnd;
-        else {
-            ++p;
+            break;
+        default:
+            *to++ = *p++;
             continue;
         }
+        *to++ = QLatin1Char('\n');
         kinds += static_cast<char>(kind);
         ++counts[kind];
-        p += kBreakBytes[kind].size();
+        p += kBreakTexts[kind].size();
     }
+    lines.truncate(to - lines.constData());
+    out.text = std::move(lines);
     // Lines the text gains end as most of the file's lines do, with one of the ordinary breaks.
     BreakKind usual = Lf;
     if (counts[CrLf] > counts[Lf] && counts[CrLf] >= counts[Cr])
         usual = CrLf;
     else if (counts[Cr] > counts[Lf] && counts[Cr] > counts[CrLf])
         usual = Cr;
-    LineBreaks out;
-    out.mostUsed = kBreakBytes[usual].toByteArray();
+    out.usualBreak = kBreakTexts[usual].toLatin1();
     if (kinds.count(static_cast<char>(usual)) != kinds.size())
-        out.eachLine = std::make_shared<const QByteArray>(std::move(kinds));
+        out.breaks = std::move(kinds);
     return out;
 }
 
-// The bytes with each "\n" turned into the break the format gives that line.
-QByteArray withLineBreaks(QByteArray bytes, const DocumentFormat& format)
+// Each kind of break as the text or the bytes of an encoding hold it; none for a kind the encoding
+// cannot write.
+template <class Text>
+using BreakForms = std::array<std::optional<Text>, std::size(kBreakTexts)>;
+
+// The breaks as text, Usual being the document's usual one.
+BreakForms<QString> breakTexts(const QByteArray& usual)
 {
-    const std::shared_ptr<const QByteArray>& kinds = format.lineBreaks;
-    if (!kinds || bytes.count('\n') != kinds->size()) {
-        if (format.lineBreak != "\n")
-            bytes.replace("\n", format.lineBreak);
-        return bytes;
+    BreakForms<QString> out;
+    for (std::size_t kind = 0; kind < out.size(); ++kind)
+        out[kind] = kind == Usual ? QString::fromLatin1(usual) : kBreakTexts[kind].toString();
+    return out;
+}
+
+// The text or its bytes (in an encoding where "\n" is one byte that stands for itself) with each
+// "\n" made into the break its mark names, or the usual break where no marks fit; nothing when a mark
+// names a break the encoding cannot write.
+template <class Text>
+std::optional<Text> withLineBreaks(Text text, const QByteArray& breaks, const BreakForms<Text>& forms)
+{
+    const auto form = [&forms](char kind) -> const std::optional<Text>& {
+        const auto k = static_cast<unsigned char>(kind);
+        return forms[k < forms.size() ? k : std::size_t(Usual)];
+    };
+    if (breaks.isEmpty() || text.count('\n') != breaks.size()) {
+        if (*forms[Usual] != Text("\n"))
+            text.replace('\n', *forms[Usual]);
+        return text;
     }
-    QByteArray out;
-    out.reserve(bytes.size() + 2 * kinds->size());
+    Text out;
+    out.reserve(text.size() + 2 * breaks.size());
     qsizetype from = 0;
-    for (const char kind : *kinds) {
-        const qsizetype at = bytes.indexOf('\n', from);
-        out.append(bytes.constData() + from, at - from);
-        out += kBreakBytes[static_cast<unsigned char>(kind)];
+    for (const char kind : breaks) {
+        if (!form(kind))
+            return std::nullopt;
+        const qsizetype at = text.indexOf('\n', from);
+        out.append(text.constData() + from, at - from);
+        out += *form(kind);
         from = at + 1;
     }
-    out.append(bytes.constData() + from, bytes.size() - from);
+    out.append(text.constData() + from, text.size() - from);
     return out;
 }
 
-// Every line break ("\r\n", "\r" or "\n") as "\n". The editor holds its lines this way; in all three
-// encodings the two bytes stand for themselves and never occur inside a character.
-template <class Text>
-Text withLineFeeds(Text text)
+// Every line break ("\r\n", "\r" or "\n") of a Japanese-encoded file as "\n": in these encodings the
+// two bytes stand for themselves and never occur inside a character.
+QByteArray withLineFeeds(QByteArray bytes)
 {
-    if (text.contains('\r')) {
-        text.replace("\r\n", "\n");
-        text.replace('\r', '\n');
+    if (bytes.contains('\r')) {
+        bytes.replace("\r\n", "\n");
+        bytes.replace('\r', '\n');
     }
-    return text;
+    return bytes;
 }
 
-// The text as the text area holds it, every break a "\n".
-QString textWithLineFeeds(const QString& text)
-{
-    QString out = withLineFeeds(text);
-    for (const QChar breakChar : kUnicodeBreaks)
-        out.replace(breakChar, QLatin1Char('\n'));
-    return out;
-}
+// ---------------------------------------------------------------------------------------------
+// Lines kept as they were read
 
-QList<QByteArray> splitLines(const QByteArray& bytes)
+// The byte forms of the lines of a Japanese-encoded text that encoding would not give back byte for
+// byte: for each such line's text, the bytes of every line with that text, in the order they came.
+std::shared_ptr<const VerbatimLines> linesThatDoNotRoundTrip(const QString& text, QByteArrayView bytes,
+                                                             Encoding encoding)
 {
-    return withLineFeeds(bytes).split('\n');
-}
-
-// The byte forms of the lines of a Shift_JIS text that encoding would not give back byte for byte:
-// for each such line's text, the bytes of every line with that text, in the order they came.
-std::shared_ptr<const VerbatimLines> linesThatDoNotRoundTrip(const QString& text, const QByteArray& bytes)
-{
-    const QList<QByteArray> byteLines = splitLines(bytes);
+    Encoder encoder(encoding);  // the Japanese encodings keep no state from one line to the next
+    const QList<QByteArray> byteLines = withLineFeeds(bytes.toByteArray()).split('\n');
     const QStringList textLines = text.split(QLatin1Char('\n'));
     if (byteLines.size() != textLines.size())
         return nullptr;
     QSet<QString> differing;
-    QStringEncoder encoder(kShiftJisName);  // Shift_JIS keeps no state from one line to the next
     for (qsizetype i = 0; i < textLines.size(); ++i) {
-        if (encoder.encode(textLines.at(i)) != byteLines.at(i))
+        if (encoder(textLines.at(i)) != byteLines.at(i))
             differing.insert(textLines.at(i));
     }
     auto verbatim = std::make_shared<VerbatimLines>();
@@ -169,59 +340,10 @@ std::shared_ptr<const VerbatimLines> linesThatDoNotRoundTrip(const QString& text
     return verbatim;
 }
 
-// The detector's name for the bytes' character set, in capitals; empty when it cannot tell.
-QByteArray detectedCharset(const QByteArray& bytes)
+// Line by line, so that the lines kept verbatim come back as they were read: the n-th line with a
+// kept text takes the n-th form that text had, a line beyond those the encoder's form.
+std::optional<QByteArray> encodeLineByLine(const QString& text, const DocumentFormat& format, Encoder& encoder)
 {
-    // The start of a file tells its character set as well as the whole would, at a fraction of
-    // the time.
-    constexpr qsizetype kSample = 1024 * 1024;
-    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
-                                                                                           uchardet_delete);
-    if (!detector)
-        return {};
-    if (uchardet_handle_data(detector.get(), bytes.constData(), std::min(bytes.size(), kSample)) != 0)
-        return {};
-    uchardet_data_end(detector.get());
-    return QByteArray(uchardet_get_charset(detector.get())).toUpper();
-}
-
-// Whether bytes that decode cleanly as Shift_JIS are Shift_JIS rather than single-byte text:
-// "résumés" in Latin-1 decodes cleanly as well.
-bool readsAsShiftJis(const QByteArray& bytes)
-{
-    if (detectedCharset(bytes) == "SHIFT_JIS")
-        return true;
-    // The detector needs more than a few words: a short Japanese note it takes for Windows-1252,
-    // or it gives no answer. Such bytes still tell: nearly every Japanese character in Shift_JIS
-    // starts with a byte from 0x81 to 0x9F, and the bytes from 0x80 to 0x9F are control characters
-    // in Latin-1, which no Latin-1 text holds.
-    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 && byte <= 0x9f;
-    });
-}
-
-std::optional<QByteArray> encodeLatin1(const QString& text)
-{
-    const bool fits = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
-    if (!fits)
-        return std::nullopt;
-    return text.toLatin1();
-}
-
-std::optional<QByteArray> encodeShiftJis(const QString& text, const DocumentFormat& format)
-{
-    QStringEncoder encoder(kShiftJisName);
-    if (!encoder.isValid())
-        return std::nullopt;
-    if (!format.verbatimLines || format.verbatimLines->isEmpty()) {
-        QByteArray bytes = encoder.encode(text);
-        if (encoder.hasError())
-            return std::nullopt;
-        return bytes;
-    }
-    // Line by line, so that the lines kept verbatim come back as they were read: the n-th line with
-    // a kept text takes the n-th form that text had, a line beyond those the encoder's form.
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     QHash<QString, qsizetype> used;
@@ -235,11 +357,143 @@ std::optional<QByteArray> encodeShiftJis(const QString& text, const DocumentForm
             bytes += kept->at(used[line]++);
             continue;
         }
-        bytes += encoder.encode(line);
-        if (encoder.hasError())
+        const auto encoded = encoder(line);
+        if (!encoded)
             return std::nullopt;
+        bytes += *encoded;
     }
     return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choosing the encoding
+
+// The start of a file tells its character set as well as the whole would, at a fraction of the time.
+constexpr qsizetype kSample = 1024 * 1024;
+
+// The detector's name for the bytes' character set, in capitals; empty when it cannot tell.
+QByteArray detectedCharset(const QByteArray& bytes)
+{
+    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
+                                                                                           uchardet_delete);
+    if (!detector)
+        return {};
+    if (uchardet_handle_data(detector.get(), bytes.constData(), std::min(bytes.size(), kSample)) != 0)
+        return {};
+    uchardet_data_end(detector.get());
+    return QByteArray(uchardet_get_charset(detector.get())).toUpper();
+}
+
+// What a character of a text read in a Japanese encoding says of it.
+enum class Script {
+    Ascii,
+    Kana,  // and the Japanese punctuation: what no Western text read this way turns into
+    Kanji,
+    HalfWidthKana,
+    Foreign,  // control characters, the private use area, Greek and Cyrillic: seldom in Japanese
+    Other,
+};
+
+Script scriptOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return Script::Ascii;
+    if (u < 0xa0 || (u >= 0x370 && u < 0x530) || (u >= 0xe000 && u < 0xf900))
+        return Script::Foreign;
+    if (u >= 0x3000 && u < 0x3100)
+        return Script::Kana;
+    if ((u >= 0x3400 && u < 0x4dc0) || (u >= 0x4e00 && u < 0xa000) || (u >= 0xf900 && u < 0xfb00))
+        return Script::Kanji;
+    if (u >= 0xff61 && u < 0xffa0)
+        return Script::HalfWidthKana;
+    return Script::Other;
+}
+
+// Whether a text read in a Japanese encoding reads as Japanese. The detector cannot judge a few
+// words (it takes 日本語 in Shift_JIS for Windows-1252), and Western text that happens to decode
+// cleanly gives itself away: each accented letter or curly quote takes the letter after it into
+// one Japanese character, so the text breaks up into runs of a kanji or two that run on into a
+// Latin letter or end a word on their own ("L帝l钁e pr馭駻馥", "Don稚 worry"), single half-width
+// kana ("ｫ Bonjour ｻ", "ﾇa va") and control characters. Japanese runs hold kana, or stand apart
+// from Latin letters, or follow one as a word of their own ("CPU使用率").
+bool readsAsJapanese(QStringView text)
+{
+    text = text.first(std::min(text.size(), kSample));
+    const auto isLatinLetter = [&text](qsizetype i) {
+        return i >= 0 && i < text.size() && text[i].unicode() < 0x80 && text[i].isLetter();
+    };
+    qsizetype runs = 0;
+    qsizetype suspect = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        if (scriptOf(text[start]) == Script::Ascii) {
+            ++start;
+            continue;
+        }
+        bool kana = false;
+        bool foreign = false;
+        bool halfWidthOnly = true;
+        qsizetype end = start;
+        for (Script script; end < text.size() && (script = scriptOf(text[end])) != Script::Ascii; ++end) {
+            kana = kana || script == Script::Kana;
+            foreign = foreign || script == Script::Foreign;
+            halfWidthOnly = halfWidthOnly && script == Script::HalfWidthKana;
+        }
+        const bool single = end - start == 1;
+        const bool wedged = !kana && (isLatinLetter(end) || (single && isLatinLetter(start - 1)));
+        if (foreign || wedged || (halfWidthOnly && single))
+            ++suspect;
+        ++runs;
+        start = end;
+    }
+    return runs > 0 && 2 * suspect < runs;
+}
+
+// The document the bytes make in the encoding, when its text gives the same bytes back.
+std::optional<DecodedDocument> exactDocument(Encoding encoding, QByteArrayView body, QString text, bool byteOrderMark)
+{
+    // UTF-8 (valid) and Windows-1252 give every text back as it was read; the others are checked.
+    const bool same =
+        encoding == Encoding::Utf8 || encoding == Encoding::Windows1252 || Encoder(encoding)(text) == body;
+    DecodedDocument out;
+    Lines lines = splitLineBreaks(std::move(text));
+    out.text = std::move(lines.text);
+    out.lineBreaks = std::move(lines.breaks);
+    out.format.encoding = encoding;
+    out.format.byteOrderMark = byteOrderMark;
+    out.format.lineBreak = lines.usualBreak;
+    if (same)
+        return out;
+    if (!japaneseName(encoding))
+        return std::nullopt;
+    out.format.verbatimLines = linesThatDoNotRoundTrip(out.text, body, encoding);
+    if (!out.format.verbatimLines || DocumentFile::encode(out.text, out.lineBreaks, out.format) != body)
+        return std::nullopt;
+    return out;
+}
+
+// The start of the bytes, up to a line break (which no character of the Japanese encodings holds),
+// decoded; the whole when it is small.
+std::optional<QString> decodeStart(Encoding encoding, const QByteArray& bytes)
+{
+    const qsizetype end = bytes.size() > kSample ? bytes.lastIndexOf('\n', kSample) : -1;
+    return decodeStrictly(encoding, end > 0 ? QByteArrayView(bytes).first(end + 1) : QByteArrayView(bytes));
+}
+
+// The document in a Japanese encoding, when the bytes decode cleanly, give themselves back, and the
+// text passes the test (when one is given).
+std::optional<DecodedDocument> documentIn(Encoding encoding, const QByteArray& bytes,
+                                          bool (*plausible)(QStringView) = nullptr)
+{
+    // The start first: most files that are not in the encoding fail in it, and a test of the text
+    // reads no further.
+    const std::optional<QString> start = decodeStart(encoding, bytes);
+    if (!start || (plausible && !plausible(*start)))
+        return std::nullopt;
+    std::optional<QString> text = decodeStrictly(encoding, bytes);
+    if (!text)
+        return std::nullopt;
+    return exactDocument(encoding, bytes, std::move(*text), false);
 }
 
 }  // namespace
@@ -249,83 +503,102 @@ QString DocumentFormat::encodingName() const
     switch (encoding) {
     case Encoding::Utf8:
         return QStringLiteral("UTF-8");
+    case Encoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    case Encoding::Utf32LE:
+        return QStringLiteral("UTF-32LE");
+    case Encoding::Utf32BE:
+        return QStringLiteral("UTF-32BE");
     case Encoding::ShiftJis:
-        return QStringLiteral("Shift_JIS");
-    case Encoding::Latin1:
-        return QStringLiteral("Latin-1");
+    case Encoding::EucJp:
+    case Encoding::Iso2022Jp:
+        return QString::fromLatin1(japaneseName(encoding));
+    case Encoding::Windows1252:
+        return QStringLiteral("Windows-1252");
     }
     return {};
 }
 
 DecodedDocument DocumentFile::decode(const QByteArray& bytes)
 {
-    DecodedDocument out;
-    const auto takeLineBreaks = [&out, &bytes](bool utf8) {
-        LineBreaks breaks = scanLineBreaks(bytes, utf8);
-        out.format.lineBreak = breaks.mostUsed;
-        out.format.lineBreaks = std::move(breaks.eachLine);
-    };
-
-    const bool bom = bytes.startsWith(kUtf8Bom);
-    const QByteArray body = bom ? bytes.mid(kUtf8Bom.size()) : bytes;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    if (auto text = decodeStrictly(utf8, body)) {
-        out.text = textWithLineFeeds(*text);
-        out.format.byteOrderMark = bom;
-        takeLineBreaks(true);
-        return out;
+    for (const auto& [encoding, mark] : kByteOrderMarks) {
+        if (!bytes.startsWith(mark))
+            continue;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(mark.size());
+        if (std::optional<QString> text = decodeStrictly(encoding, body)) {
+            if (auto document = exactDocument(encoding, body, std::move(*text), true))
+                return std::move(*document);
+        }
     }
-
-    takeLineBreaks(false);
-    QStringDecoder shiftJis(kShiftJisName, QStringConverter::Flag::Stateless);
-    if (auto text = decodeStrictly(shiftJis, bytes); text && readsAsShiftJis(bytes)) {
-        out.text = withLineFeeds(*text);
-        out.format.encoding = DocumentFormat::Encoding::ShiftJis;
-        QStringEncoder encoder(kShiftJisName);
-        if (encoder.encode(*text) != bytes)
-            out.format.verbatimLines = linesThatDoNotRoundTrip(out.text, bytes);
-        return out;
+    if (std::optional<QString> text = decodeStrictly(Encoding::Utf8, bytes)) {
+        // ISO-2022-JP is 7-bit, and so valid UTF-8 as well: its escapes give it away.
+        if (bytes.contains('\x1b') && detectedCharset(bytes) == detectorName(Encoding::Iso2022Jp)) {
+            if (auto document = documentIn(Encoding::Iso2022Jp, bytes))
+                return std::move(*document);
+        }
+        return std::move(*exactDocument(Encoding::Utf8, bytes, std::move(*text), false));
     }
-
-    out.text = withLineFeeds(QString::fromLatin1(bytes));
-    out.format.encoding = DocumentFormat::Encoding::Latin1;
-    return out;
+    // The detector takes a tenth of a second for a megabyte: it is asked only about bytes that could
+    // be in the encoding it would name.
+    std::optional<QByteArray> detected;
+    for (const Encoding encoding : {Encoding::EucJp, Encoding::ShiftJis}) {
+        if (!decodeStart(encoding, bytes))
+            continue;
+        if (!detected)
+            detected = detectedCharset(bytes);
+        if (*detected == detectorName(encoding)) {
+            if (auto document = documentIn(encoding, bytes))
+                return std::move(*document);
+        }
+    }
+    // EUC-JP first: its bytes often decode cleanly as Shift_JIS too, as half-width kana.
+    for (const Encoding encoding : {Encoding::EucJp, Encoding::ShiftJis}) {
+        if (auto document = documentIn(encoding, bytes, readsAsJapanese))
+            return std::move(*document);
+    }
+    return std::move(*exactDocument(Encoding::Windows1252, bytes, decodeWindows1252(bytes), false));
 }
 
-std::optional<QByteArray> DocumentFile::encode(const QString& text, const DocumentFormat& format)
+std::optional<QByteArray> DocumentFile::encode(const QString& text, const QByteArray& lineBreaks,
+                                               const DocumentFormat& format)
 {
+    Encoder encoder(format.encoding);
+    const BreakForms<QString> breaks = breakTexts(format.lineBreak);
     std::optional<QByteArray> bytes;
-    switch (format.encoding) {
-    case DocumentFormat::Encoding::Utf8:
-        bytes = text.toUtf8();
-        break;
-    case DocumentFormat::Encoding::Latin1:
-        bytes = encodeLatin1(text);
-        break;
-    case DocumentFormat::Encoding::ShiftJis:
-        bytes = encodeShiftJis(text, format);
-        break;
+    if (isUtf16Or32(format.encoding)) {
+        bytes = encoder(*withLineBreaks(text, lineBreaks, breaks));
+    } else {
+        // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
+        // the text's bytes rather than over its characters.
+        if (format.verbatimLines && !format.verbatimLines->isEmpty())
+            bytes = encodeLineByLine(text, format, encoder);
+        else
+            bytes = encoder(text);
+        // Each by an encoder of its own: a failed one leaves its encoder failing.
+        BreakForms<QByteArray> breakBytes;
+        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
+            breakBytes[kind] = Encoder(format.encoding)(*breaks[kind]);
+        if (bytes)
+            bytes = withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
     }
-    if (!bytes)
-        return std::nullopt;
-    // "\n" is one byte that stands for itself in all three encodings, so the breaks go in last.
-    *bytes = withLineBreaks(std::move(*bytes), format);
-    if (format.byteOrderMark && format.encoding == DocumentFormat::Encoding::Utf8)
-        bytes->prepend(kUtf8Bom);
+    if (bytes && format.byteOrderMark)
+        bytes->prepend(byteOrderMarkOf(format.encoding));
     return bytes;
 }
 
-EncodedDocument DocumentFile::encodeForSaving(const QString& text, const DocumentFormat& format)
+EncodedDocument DocumentFile::encodeForSaving(const QString& text, const QByteArray& lineBreaks,
+                                              const DocumentFormat& format)
 {
     EncodedDocument out;
-    if (auto bytes = encode(text, format)) {
+    if (auto bytes = encode(text, lineBreaks, format)) {
         out.bytes = std::move(*bytes);
         out.format = format;
         return out;
     }
     out.format.lineBreak = format.lineBreak;
-    out.format.lineBreaks = format.lineBreaks;
-    out.bytes = *encode(text, out.format);
+    out.bytes = *encode(text, lineBreaks, out.format);
     out.fellBackToUtf8 = true;
     return out;
 }
@@ -334,21 +607,18 @@ namespace {
 
 QString megabytes(qint64 bytes)
 {
-    // Rounded up, so that a file just above the limit never reads as the limit itself.
-    const qint64 tenths = (bytes * 10 + 1024 * 1024 - 1) / (1024 * 1024);
+    // In tenths, rounded up, so that a file just above the limit never reads as the limit itself;
+    // the whole megabytes and the rest apart, so that no size the system can give overflows.
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    const qint64 tenths = bytes / kMegabyte * 10 + (bytes % kMegabyte * 10 + kMegabyte - 1) / kMegabyte;
     return QStringLiteral("%1.%2 MB").arg(tenths / 10).arg(tenths % 10);
 }
 
 // Why a file of this kind is not read; empty for a regular file.
 QString refusalFor(const struct stat& info)
 {
-    if (S_ISREG(info.st_mode)) {
-        if (info.st_size > DocumentFile::maximumSize)
-            return QStringLiteral("ファイルが大きすぎます（%1）。開けるのは %2 MB までです。")
-                .arg(megabytes(info.st_size))
-                .arg(DocumentFile::maximumSize / (1024 * 1024));
-        return {};
-    }
+    if (S_ISREG(info.st_mode))
+        return DocumentFile::sizeRefusal(info.st_size);
     QString kind = QStringLiteral("特殊なファイル");
     if (S_ISDIR(info.st_mode))
         kind = QStringLiteral("フォルダー");
@@ -427,6 +697,15 @@ DocumentFile::ReadResult DocumentFile::read(const QString& path)
         result.error = QStringLiteral("メモリーが足りません。");
     }
     return result;
+}
+
+QString DocumentFile::sizeRefusal(qint64 size)
+{
+    if (size <= maximumSize)
+        return {};
+    return QStringLiteral("ファイルが大きすぎます（%1）。開けるのは %2 MB までです。")
+        .arg(megabytes(size))
+        .arg(maximumSize / (1024 * 1024));
 }
 
 QString DocumentFile::write(const QString& path, const QByteArray& bytes)

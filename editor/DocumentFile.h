@@ -14,15 +14,14 @@ using VerbatimLines = QHash<QString, QList<QByteArray>>;
 
 // How a document's bytes stand for its text, so that writing it back gives the same bytes.
 struct DocumentFormat {
-    enum class Encoding { Utf8, ShiftJis, Latin1 };
+    enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, ShiftJis, EucJp, Iso2022Jp, Windows1252 };
 
     Encoding encoding = Encoding::Utf8;
-    bool byteOrderMark = false;  // UTF-8 only
-    QByteArray lineBreak = "\n";  // the break of every line; where they differ, the one used most
-    // Where the lines end in different ways: each line's own break, in order, one byte each. They
-    // hold while the text keeps its number of lines.
-    std::shared_ptr<const QByteArray> lineBreaks;
-    // Shift_JIS has characters with two byte forms: lines that hold one are written as they were read.
+    bool byteOrderMark = false;  // the Unicode encodings only
+    // The break of a line the text gains: the one most of the file's lines end with ("\n" when none).
+    QByteArray lineBreak = "\n";
+    // The Japanese encodings have characters with two byte forms, and ISO-2022-JP several ways to
+    // switch between its character sets: lines that hold one are written as they were read.
     std::shared_ptr<const VerbatimLines> verbatimLines;
 
     QString encodingName() const;
@@ -30,12 +29,16 @@ struct DocumentFormat {
 
 struct DecodedDocument {
     QString text;  // lines broken by "\n", whatever the file used
+    // The break each "\n" of the text stands for, one byte each, when the lines do not all end with
+    // format.lineBreak; empty when they do. The editor's text area carries them with its lines, so
+    // that each line keeps its own break through edits (see DocumentFile::encode).
+    QByteArray lineBreaks;
     DocumentFormat format;
 };
 
 struct EncodedDocument {
     QByteArray bytes;
-    DocumentFormat format;      // the format the bytes are in
+    DocumentFormat format;        // the format the bytes are in
     bool fellBackToUtf8 = false;  // the text held characters the document's encoding cannot write
 };
 
@@ -45,16 +48,23 @@ public:
     // The largest file read: the text area still edits a text of this size at a bearable pace.
     static constexpr qint64 maximumSize = 64 * 1024 * 1024;
 
-    // UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped and remembered). Otherwise
-    // Shift_JIS when they decode cleanly as Shift_JIS and either the character-set detector takes
-    // them for Shift_JIS or they hold a byte from 0x80 to 0x9F. Otherwise Latin-1, which takes any
-    // bytes.
+    // The first of these that gives the bytes back exactly:
+    // - UTF-8, UTF-16 or UTF-32 as a byte-order mark says (the mark is kept apart from the text);
+    // - ISO-2022-JP when the bytes are 7-bit with escapes and the detector names it;
+    // - UTF-8 when the bytes are valid UTF-8;
+    // - EUC-JP or Shift_JIS when the detector names it and the bytes decode cleanly;
+    // - EUC-JP or Shift_JIS when the bytes decode cleanly and read as Japanese (the detector
+    //   cannot judge a few words);
+    // - Windows-1252, which takes any bytes (the five it leaves undefined read as in Latin-1).
     static DecodedDocument decode(const QByteArray& bytes);
-    // The text in the format's encoding and line break; nothing when a character cannot be written
-    // in that encoding.
-    static std::optional<QByteArray> encode(const QString& text, const DocumentFormat& format);
+    // The text in the format's encoding, each "\n" written as the break lineBreaks gives it (0, or
+    // no lineBreaks at all: the format's lineBreak); nothing when a character cannot be written in
+    // that encoding.
+    static std::optional<QByteArray> encode(const QString& text, const QByteArray& lineBreaks,
+                                            const DocumentFormat& format);
     // The bytes to save: in the document's own format, or in UTF-8 when that cannot hold the text.
-    static EncodedDocument encodeForSaving(const QString& text, const DocumentFormat& format);
+    static EncodedDocument encodeForSaving(const QString& text, const QByteArray& lineBreaks,
+                                           const DocumentFormat& format);
 
     struct ReadResult {
         std::optional<DecodedDocument> document;
@@ -63,6 +73,8 @@ public:
     // Reads the whole of a regular file of at most maximumSize bytes; anything else (a folder, a
     // device, a pipe, a larger file) is refused with the reason, without reading from it.
     static ReadResult read(const QString& path);
+    // Why a regular file of this many bytes is not read; empty when it is small enough.
+    static QString sizeRefusal(qint64 size);
     // Writes the bytes through a temporary file that replaces the old file only once it is
     // complete. Returns why it failed, or an empty text.
     static QString write(const QString& path, const QByteArray& bytes);

@@ -43,7 +43,7 @@ TextWindow* TextWindow::openInNewWindow(const platform::FolderItem& file)
         // Loading is not editing: the text is as the file holds it, and the undo copy stays the one
         // the window's Open took.
         const platform::TextSnapshot undoCopy = window->pretext;
-        window->TextField->setText(read.document->text);
+        window->TextField->setText(read.document->text, read.document->lineBreaks);
         window->TextHasChanged = false;
         window->pretext = undoCopy;
     } catch (const std::exception& e) {
@@ -103,7 +103,8 @@ bool TextWindow::SaveFile(const QString& name, bool saveAs)
         } else {
             target = *Document;
         }
-        const EncodedDocument encoded = DocumentFile::encodeForSaving(TextField->Text(), documentFormat);
+        const EncodedDocument encoded = DocumentFile::encodeForSaving(TextField->Text(), TextField->BreakMarks(),
+                                                                      documentFormat);
         // Asked before anything is written: the old file stays as it is unless the user agrees.
         if (encoded.fellBackToUtf8
             && !platform::Confirm(QStringLiteral("「%1」には %2 で書けない文字があります。UTF-8 で保存しますか？")

@@ -152,10 +152,21 @@ QPlainTextEdit* TextArea::textEdit() const
 
 void TextArea::setText(const QString& text)
 {
+    setText(text, QByteArray());
+}
+
+void TextArea::setText(const TextSnapshot& snapshot)
+{
+    setText(snapshot.text(), snapshot.breakMarks());
+}
+
+void TextArea::setText(const QString& text, const QByteArray& breakMarks)
+{
     const QString normalized = withLineFeeds(text);
     const bool differs = normalized != m_journal->text();
     m_replacingAll = true;
-    m_journal->assign(normalized);
+    const bool marksFit = !breakMarks.isEmpty() && normalized.count(QLatin1Char('\n')) == breakMarks.size();
+    m_journal->assign(normalized, marksFit ? breakMarks : QByteArray());
     m_edit->setPlainText(normalized);
     if (m_edit->document()->characterCount() - 1 != m_journal->text().size())
         resyncText();
@@ -190,7 +201,11 @@ void TextArea::documentChanged(int position, int removed, int added)
     const QString inserted = documentSlice(position, position + added_);
     if (removed_ == added_ && QStringView(text).mid(position, removed_) == inserted)
         return;  // a change of format only
-    m_journal->replace(position, removed_, inserted);
+    // The document's paragraphs are the text's lines, so the block gives the breaks before the edit
+    // without counting through the text.
+    const int breaksBefore =
+        m_journal->breakMarks().isEmpty() ? 0 : m_edit->document()->findBlock(position).blockNumber();
+    m_journal->replace(position, removed_, inserted, breaksBefore);
     if (onTextChange)
         guarded(onTextChange);
 }
@@ -207,7 +222,12 @@ QString TextArea::documentSlice(int from, int to) const
 
 void TextArea::resyncText()
 {
-    m_journal->assign(withLineFeeds(m_edit->document()->toRawText()));
+    // The marks still stand for the breaks when there are as many; otherwise which went is unknown.
+    QString text = withLineFeeds(m_edit->document()->toRawText());
+    QByteArray marks = m_journal->breakMarks();
+    if (!marks.isEmpty() && text.count(QLatin1Char('\n')) != marks.size())
+        marks.clear();
+    m_journal->assign(std::move(text), std::move(marks));
 }
 
 // ---------------------------------------------------------------------------------------------

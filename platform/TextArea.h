@@ -37,6 +37,14 @@ public:
     TextSnapshot snapshot() const { return m_journal->snapshot(); }
     // Replaces the whole text; styles go with it. Raises TextChange when the plain text differs.
     void setText(const QString& text);
+    // The same, each "\n" of the text carrying the mark at its index (see TextJournal): a mark stays
+    // with its line break through the edits that follow. Marks that do not match the breaks one to
+    // one are dropped.
+    void setText(const QString& text, const QByteArray& breakMarks);
+    // The text of a snapshot, with the marks its breaks carried.
+    void setText(const TextSnapshot& snapshot);
+    // One mark per "\n" of Text(), in order; empty when the breaks carry none.
+    QByteArray BreakMarks() const { return m_journal->breakMarks(); }
 
     // The selection in text positions.
     int SelStart() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <deque>
@@ -13,13 +14,22 @@ class TextSnapshot;
 // A text that is edited in place, with what every change since the oldest snapshot still held took
 // out of it. A snapshot then costs nothing to take, and an edit costs what it changes: neither ever
 // copies the whole text. Only reading a snapshot does, by undoing the later changes on a copy.
+//
+// Each line break ("\n") of the text can carry a mark, one byte, that stays with that break through
+// the edits; a break the text gains carries 0. An edit is read as the least it changes, and a
+// break typed next to another (Return at the end of a line) or one of two deleted (a whole line
+// taken out from the end of the line before) counts as the later one: so a line keeps its mark
+// unless the edit removes its own break.
 class TextJournal : public std::enable_shared_from_this<TextJournal> {
 public:
     const QString& text() const { return m_text; }
-    // Replaces `removed` characters from `position` by `inserted`.
-    void replace(int position, int removed, const QString& inserted);
-    // Replaces the whole text.
-    void assign(QString text);
+    // One mark per "\n" of the text, in order; empty when no break carries one.
+    const QByteArray& breakMarks() const { return m_breakMarks; }
+    // Replaces `removed` characters from `position` by `inserted`. `breaksBefore`, the number of
+    // "\n" before `position`, is read only while the breaks carry marks.
+    void replace(int position, int removed, const QString& inserted, int breaksBefore = 0);
+    // Replaces the whole text, and the marks of its breaks (one per "\n", or none).
+    void assign(QString text, QByteArray breakMarks = {});
     TextSnapshot snapshot();
 
 private:
@@ -34,18 +44,31 @@ private:
         const std::shared_ptr<TextJournal> journal;
         const qint64 serial;
     };
+    // Which marks an edit replaced: `removed` breaks from the `index`-th on gave way to `inserted`
+    // new ones.
+    struct MarkChange {
+        int index = 0;
+        int removed = 0;
+        int inserted = 0;
+    };
     struct Change {
         qint64 serial;
         int position;
         int insertedLength;
         QString removed;
+        int markIndex = 0;
+        int insertedMarks = 0;
+        QByteArray removedMarks;
     };
 
-    void record(int position, int insertedLength, QString removed);
+    MarkChange markChange(int position, QStringView removed, QStringView inserted, int breaksBefore) const;
+    void record(Change change);
     void release(qint64 serial);
     QString textAt(qint64 serial) const;
+    QByteArray breakMarksAt(qint64 serial) const;
 
     QString m_text;
+    QByteArray m_breakMarks;
     qint64 m_serial = 0;  // the number of changes made so far
     std::deque<Change> m_changes;  // every change since the oldest held mark, oldest first
     std::set<qint64> m_held;
@@ -64,6 +87,8 @@ public:
 
     QString text() const;
     operator QString() const { return text(); }
+    // The marks the text's line breaks carried (see TextJournal).
+    QByteArray breakMarks() const;
 
     friend bool operator==(const TextSnapshot& snapshot, const QString& text) { return snapshot.text() == text; }
 

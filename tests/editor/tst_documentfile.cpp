@@ -3,21 +3,58 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
 
+#include <limits>
+
 using Encoding = DocumentFormat::Encoding;
 
 namespace {
 
-QByteArray shiftJis(const QString& text)
+// The bytes of a text in an encoding, as Qt's own encoder (ICU's, for the Japanese ones) writes them.
+QByteArray encoded(const char* encoding, const QString& text)
 {
-    QStringEncoder encoder("Shift_JIS");
-    return encoder.encode(text);
+    QStringEncoder encoder(encoding);
+    QByteArray bytes = encoder.encode(text);
+    if (qstrcmp(encoding, "ISO-2022-JP") == 0) {
+        // A file ends back in ASCII; Qt's encoder leaves that escape out until more text comes.
+        bytes += encoder.encode(QStringLiteral("\n"));
+        bytes.chop(1);
+    }
+    if (encoder.hasError())
+        qFatal("%s cannot hold the sample %s", encoding, qPrintable(text));
+    return bytes;
 }
+
+// Texts written for these tests: a few words, and paragraphs.
+const QString kJapaneseShort[] = {
+    QStringLiteral("日本語"), QStringLiteral("メモ帳"), QStringLiteral("テスト\n今日"), QStringLiteral("Tシャツ"),
+};
+const QString kJapaneseLong[] = {
+    QStringLiteral("今朝は六時に起きて、駅まで歩いた。空はよく晴れていたが、風はまだ少し冷たかった。\r\n"
+                   "電車の中で新聞を読み、会社に着いてから届いていた手紙に返事を書いた。"
+                   "午後は会議が二つあり、夕方には資料をまとめて課長に送った。"),
+    QStringLiteral("新しいPCにLinuxを入れて、メールとWebブラウザの設定を済ませた。"
+                   "古いファイルはUSBメモリに移し、要らないものは消した。\n"
+                   "明日はプリンタをつなぐ予定だ。"),
+};
+const QString kWesternShort[] = {
+    QStringLiteral("Don’t worry, it’s fine."), QStringLiteral("L’élève préférée"), QStringLiteral("Œuvre"),
+    QStringLiteral("« Bonjour »"), QStringLiteral("Ça va ? Très bien."), QStringLiteral("20 °C"),
+};
+const QString kWesternLong[] = {
+    QStringLiteral("Le marché du samedi matin — celui qu’on attend toute la semaine — ouvre à huit heures.\r\n"
+                   "On y trouve des légumes, du fromage affiné et des « pâtisseries » qu’il vaut mieux "
+                   "goûter tout de suite… L’été, il y a aussi des fraises à 4 € la barquette."),
+    QStringLiteral("“It’s been a long day,” she said — and it had. The café on the corner had closed at "
+                   "six, the last train left at 11:40, and nobody’d thought to bring an umbrella."),
+    QStringLiteral("Grüße aus München: Die Straßenbahn fährt heute später – bitte um Geduld. Schöne Woche!"),
+};
 
 }  // namespace
 
@@ -30,9 +67,12 @@ class DocumentFileTest : public QObject {
 private slots:
     void decodeChoosesEncodingAndWritesTheBytesBack_data();
     void decodeChoosesEncodingAndWritesTheBytesBack();
-    void editedShiftJisKeepsTheBytesOfUntouchedLines();
-    void mixedLineBreaksAfterAnEdit_data();
-    void mixedLineBreaksAfterAnEdit();
+    void samplesReadInTheirEncodingAndWriteBack_data();
+    void samplesReadInTheirEncodingAndWriteBack();
+    void editedJapaneseKeepsTheBytesOfUntouchedLines_data();
+    void editedJapaneseKeepsTheBytesOfUntouchedLines();
+    void eachLineKeepsItsOwnBreak_data();
+    void eachLineKeepsItsOwnBreak();
     void textTheEncodingCannotHoldIsSavedAsUtf8_data();
     void textTheEncodingCannotHoldIsSavedAsUtf8();
     void writeReplacesTheFileWithExactlyTheBytes();
@@ -40,6 +80,8 @@ private slots:
     void failedWriteReportsAndKeepsTheOldFile();
     void readRefusesWhatIsNotADocument_data();
     void readRefusesWhatIsNotADocument();
+    void tooLargeSaysTheSize_data();
+    void tooLargeSaysTheSize();
     void readTakesTheWholeFileWhateverSizeItClaims();
 };
 
@@ -57,6 +99,13 @@ void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack_data()
                                     << "日本語\nかな";
     QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "café") << Encoding::Utf8 << true
                                                 << QByteArray("\n") << "café";
+    // The second mark is text: a zero-width no-break space.
+    QTest::newRow("utf-8 with two byte-order marks")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "ab") << Encoding::Utf8 << true << QByteArray("\n")
+        << QString(QChar(0xfeff)) + QStringLiteral("ab");
+    QTest::newRow("utf-16 with two byte-order marks")
+        << QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6) << Encoding::Utf16LE << true << QByteArray("\n")
+        << QString(QChar(0xfeff)) + QStringLiteral("a");
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << Encoding::Utf8 << false << QByteArray("\r\n") << "a\nb\n";
     QTest::newRow("cr") << QByteArray("a\rb") << Encoding::Utf8 << false << QByteArray("\r") << "a\nb";
     // 日本語テキスト\r\n① in Shift_JIS.
@@ -66,26 +115,48 @@ void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack_data()
     QTest::newRow("shift_jis with a second byte form") << QByteArray("\xED\x40\n\xFA\x5C\n\x82\xA0")
                                                        << Encoding::ShiftJis << false << QByteArray("\n")
                                                        << QString::fromUtf8("纊\n纊\nあ");
-    QTest::newRow("latin-1") << QByteArray("caf\xE9 au lait\xFF") << Encoding::Latin1 << false << QByteArray("\n")
-                             << QString::fromUtf8("café au laitÿ");
-    QTest::newRow("a lone lead byte at the end") << QByteArray("ab\xE3") << Encoding::Latin1 << false
+    // A single character; in EUC-JP (C7 AD) it would be valid UTF-8 as well.
+    QTest::newRow("shift_jis: one kanji") << QByteArray("\x94\x4C") << Encoding::ShiftJis << false
+                                          << QByteArray("\n") << "猫";
+    // ESC $ @ and ESC ( J are older ways in and out of the Japanese set than the encoder's.
+    QTest::newRow("iso-2022-jp with older escapes") << QByteArray("\x1b$@F|K\\\x1b(J\r\n\x1b$BF|\x1b(B")
+                                                    << Encoding::Iso2022Jp << false << QByteArray("\r\n")
+                                                    << "日本\n日";
+    QTest::newRow("iso-2022-jp left in the Japanese set at the end")
+        << QByteArray("a\n\x1b$BF|K\\") << Encoding::Iso2022Jp << false << QByteArray("\n") << "a\n日本";
+    QTest::newRow("escapes that are not iso-2022-jp") << QByteArray("\x1b[31mred\x1b[0m") << Encoding::Utf8
+                                                      << false << QByteArray("\n") << "\x1b[31mred\x1b[0m";
+    QTest::newRow("utf-16 with an odd byte") << QByteArray("\xFF\xFE" "a\0b", 5) << Encoding::Windows1252 << false
+                                             << QByteArray("\n") << QString::fromLatin1("\xFF\xFE" "a\0b", 5);
+    QTest::newRow("latin-1") << QByteArray("caf\xE9 au lait\xFF") << Encoding::Windows1252 << false
+                             << QByteArray("\n") << QString::fromUtf8("café au laitÿ");
+    QTest::newRow("a lone lead byte at the end") << QByteArray("ab\xE3") << Encoding::Windows1252 << false
                                                  << QByteArray("\n") << QString::fromLatin1("ab\xE3");
-    // Samples whose bytes also decode cleanly in the other encoding.
-    const QString prose = QStringLiteral("吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。");
-    QTest::newRow("shift_jis prose") << shiftJis(prose) << Encoding::ShiftJis << false << QByteArray("\r\n")
-                                     << QString(prose).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString& word : {QStringLiteral("日本語"), QStringLiteral("メモ帳"), QStringLiteral("テスト\n今日")}) {
-        QTest::addRow("short shift_jis: %s", qPrintable(word))
-            << shiftJis(word) << Encoding::ShiftJis << false << QByteArray("\n") << word;
-    }
+    // Windows-1252's five undefined bytes read as the Latin-1 control characters.
+    QTest::newRow("windows-1252 undefined bytes") << QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F") << Encoding::Windows1252
+                                                  << false << QByteArray("\n")
+                                                  << QString::fromUtf16(u"€\u0081\u008D\u008F\u0090\u009DŸ");
     for (const QString& latin : {QStringLiteral("résumés"), QStringLiteral("SCHÖN"),
                                 QStringLiteral("Grüße aus München, schöne Straße.")}) {
         QTest::addRow("latin-1: %s", qPrintable(latin))
-            << latin.toLatin1() << Encoding::Latin1 << false << QByteArray("\n") << latin;
+            << latin.toLatin1() << Encoding::Windows1252 << false << QByteArray("\n") << latin;
     }
-    const QByteArray windows1252("Les r\xE9sum\xE9s de l\x92\xE9t\xE9 sont pr\xEAts.\r\n");
-    QTest::newRow("windows-1252 french") << windows1252 << Encoding::Latin1 << false << QByteArray("\r\n")
-                                         << QString::fromLatin1(windows1252).chopped(2) + QLatin1Char('\n');
+    QTest::newRow("windows-1252 french") << QByteArray("Les r\xE9sum\xE9s de l\x92\xE9t\xE9 sont pr\xEAts.\r\n")
+                                         << Encoding::Windows1252 << false << QByteArray("\r\n")
+                                         << QStringLiteral("Les résumés de l’été sont prêts.\n");
+    // Beyond the first megabyte, which decides whether the whole is decoded at all.
+    const QString page = QStringLiteral("吾輩は猫である。名前はまだ無い。\r\n").repeated(40000);
+    const QString pageShown = QString(page).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTest::newRow("euc-jp, 2 MB") << encoded("EUC-JP", page) << Encoding::EucJp << false << QByteArray("\r\n")
+                                  << pageShown;
+    QTest::newRow("shift_jis, 2 MB") << encoded("Shift_JIS", page) << Encoding::ShiftJis << false
+                                     << QByteArray("\r\n") << pageShown;
+    const QByteArray brokenLate = encoded("Shift_JIS", page) + "\x85\x40";
+    QStringDecoder windows1252("windows-1252");  // ICU's, which reads the five undefined bytes as Latin-1
+    QString brokenLateText = windows1252.decode(brokenLate);
+    QTest::newRow("shift_jis for 2 MB, then a byte it does not hold")
+        << brokenLate << Encoding::Windows1252 << false << QByteArray("\r\n")
+        << brokenLateText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QTest::newRow("mixed crlf and lf") << QByteArray("a\r\nb\nc\r\n") << Encoding::Utf8 << false
                                        << QByteArray("\r\n") << "a\nb\nc\n";
     QTest::newRow("utf-8 with a paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\nc") << Encoding::Utf8
@@ -109,42 +180,129 @@ void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack()
     QCOMPARE(decoded.format.lineBreak, lineBreak);
     QCOMPARE(decoded.text, text);
 
-    const EncodedDocument encoded = DocumentFile::encodeForSaving(decoded.text, decoded.format);
+    const EncodedDocument encoded = DocumentFile::encodeForSaving(decoded.text, decoded.lineBreaks, decoded.format);
     QVERIFY(!encoded.fellBackToUtf8);
     QCOMPARE(encoded.bytes, bytes);
 }
 
-void DocumentFileTest::editedShiftJisKeepsTheBytesOfUntouchedLines()
+void DocumentFileTest::samplesReadInTheirEncodingAndWriteBack_data()
 {
-    const QByteArray bytes("\xED\x40\x82\xA0\r\n\x82\xA2\r\n\xFA\x5C");  // 纊あ / い / 纊
-    DecodedDocument document = DocumentFile::decode(bytes);
-    QCOMPARE(document.format.encoding, Encoding::ShiftJis);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");  // added at the end
+    QTest::addColumn<QByteArray>("afterTyping");
 
-    document.text.replace(QStringLiteral("い"), QStringLiteral("う"));
-    document.text.append(QStringLiteral("\n纊"));
-    const std::optional<QByteArray> written = DocumentFile::encode(document.text, document.format);
-    QVERIFY(written);
-    QCOMPARE(*written, QByteArray("\xED\x40\x82\xA0\r\n\x82\xA4\r\n\xFA\x5C\r\n\xFA\x5C"));
+    struct Form {
+        const char* name;  // Qt's
+        Encoding encoding;
+        QByteArray byteOrderMark;
+    };
+    const Form japanese[] = {
+        {"Shift_JIS", Encoding::ShiftJis, {}},
+        {"EUC-JP", Encoding::EucJp, {}},
+        {"ISO-2022-JP", Encoding::Iso2022Jp, {}},
+        {"UTF-8", Encoding::Utf8, {}},
+    };
+    const Form western[] = {
+        {"windows-1252", Encoding::Windows1252, {}},
+        {"UTF-8", Encoding::Utf8, {}},
+        {"UTF-16LE", Encoding::Utf16LE, QByteArray("\xFF\xFE")},
+        {"UTF-16BE", Encoding::Utf16BE, QByteArray("\xFE\xFF")},
+        {"UTF-32LE", Encoding::Utf32LE, QByteArray("\xFF\xFE\0\0", 4)},
+        {"UTF-32BE", Encoding::Utf32BE, QByteArray("\0\0\xFE\xFF", 4)},
+    };
+    const auto addRows = [](const Form& form, const QString& text, const QString& typed) {
+        QString shown = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QTest::addRow("%s: %s", form.name, qPrintable(shown.left(12).replace(QLatin1Char('\n'), QLatin1Char(' '))))
+            << form.byteOrderMark + encoded(form.name, text) << form.encoding << shown << typed
+            << form.byteOrderMark + encoded(form.name, text + typed);
+    };
+    for (const Form& form : japanese) {
+        for (const QString& text : kJapaneseShort)
+            addRows(form, text, QStringLiteral("。"));
+        for (const QString& text : kJapaneseLong)
+            addRows(form, text, QStringLiteral("。"));
+    }
+    for (const Form& form : western) {
+        for (const QString& text : kWesternShort)
+            addRows(form, text, QStringLiteral("é"));
+        for (const QString& text : kWesternLong)
+            addRows(form, text, QStringLiteral("é"));
+    }
+    for (const Form& form : {western[2], western[3], western[4], western[5]}) {
+        for (const QString& text : kJapaneseLong)
+            addRows(form, text, QStringLiteral("。"));
+    }
 }
 
-void DocumentFileTest::mixedLineBreaksAfterAnEdit_data()
+void DocumentFileTest::samplesReadInTheirEncodingAndWriteBack()
 {
-    QTest::addColumn<QString>("edited");
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, afterTyping);
+
+    const DecodedDocument decoded = DocumentFile::decode(bytes);
+    QCOMPARE(decoded.format.encoding, encoding);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(DocumentFile::encode(decoded.text, decoded.lineBreaks, decoded.format), bytes);
+    // A line added at the end of a text with no final break adds nothing but its characters.
+    QCOMPARE(DocumentFile::encode(decoded.text + typed, decoded.lineBreaks, decoded.format), afterTyping);
+}
+
+void DocumentFileTest::editedJapaneseKeepsTheBytesOfUntouchedLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("added");  // a line added at the end, after い became う
     QTest::addColumn<QByteArray>("written");
 
-    // Read from "a\r\nb\nc\r\n": CRLF ends most lines.
-    QTest::newRow("a line changed: each line keeps its break") << "a\nbe\nc\n" << QByteArray("a\r\nbe\nc\r\n");
-    QTest::newRow("a line added: every line takes the most used break")
-        << "a\nb\nnew\nc\n" << QByteArray("a\r\nb\r\nnew\r\nc\r\n");
+    // 纊あ / い / 纊, the first 纊 in the form the encoder does not write.
+    QTest::newRow("shift_jis") << QByteArray("\xED\x40\x82\xA0\r\n\x82\xA2\r\n\xFA\x5C") << "纊"
+                               << QByteArray("\xED\x40\x82\xA0\r\n\x82\xA4\r\n\xFA\x5C\r\n\xFA\x5C");
+    // 日本 / い / 本, the first line with the older escapes.
+    QTest::newRow("iso-2022-jp") << QByteArray("\x1b$@F|K\\\x1b(J\r\n\x1b$B$$\x1b(B\r\n\x1b$BK\\\x1b(B") << "本"
+                                 << QByteArray("\x1b$@F|K\\\x1b(J\r\n\x1b$B$&\x1b(B\r\n\x1b$BK\\\x1b(B\r\n"
+                                               "\x1b$BK\\\x1b(B");
 }
 
-void DocumentFileTest::mixedLineBreaksAfterAnEdit()
+void DocumentFileTest::editedJapaneseKeepsTheBytesOfUntouchedLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, added);
+    QFETCH(QByteArray, written);
+
+    DecodedDocument document = DocumentFile::decode(bytes);
+    QVERIFY(document.format.verbatimLines);
+    document.text.replace(QStringLiteral("い"), QStringLiteral("う"));
+    document.text.append(QLatin1Char('\n') + added);
+    QCOMPARE(DocumentFile::encode(document.text, document.lineBreaks, document.format), written);
+}
+
+void DocumentFileTest::eachLineKeepsItsOwnBreak_data()
+{
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("lineBreaks");  // as the text area carries them after the edit
+    QTest::addColumn<QByteArray>("written");
+
+    // Read from "a\r\nb\nc\r\n": CRLF ends most lines. Breaks: 1 LF, 3 CRLF, 0 one the text gained.
+    QTest::newRow("a line changed") << "a\nbe\nc\n" << QByteArray("\3\1\3") << QByteArray("a\r\nbe\nc\r\n");
+    QTest::newRow("a line added after b") << "a\nb\nnew\nc\n" << QByteArray("\3\1\0\3", 4)
+                                          << QByteArray("a\r\nb\nnew\r\nc\r\n");
+    QTest::newRow("marks that do not fit: the usual break") << "a\nb\nc\nd\n" << QByteArray("\3\1\3")
+                                                            << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+}
+
+void DocumentFileTest::eachLineKeepsItsOwnBreak()
 {
     QFETCH(QString, edited);
+    QFETCH(QByteArray, lineBreaks);
     QFETCH(QByteArray, written);
 
     const DecodedDocument document = DocumentFile::decode("a\r\nb\nc\r\n");
-    QCOMPARE(DocumentFile::encodeForSaving(edited, document.format).bytes, written);
+    QCOMPARE(document.lineBreaks, QByteArray("\3\1\3"));
+    QCOMPARE(DocumentFile::encodeForSaving(edited, lineBreaks, document.format).bytes, written);
 }
 
 void DocumentFileTest::textTheEncodingCannotHoldIsSavedAsUtf8_data()
@@ -152,8 +310,10 @@ void DocumentFileTest::textTheEncodingCannotHoldIsSavedAsUtf8_data()
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<QString>("added");
 
-    QTest::newRow("japanese in a latin-1 file") << QByteArray("caf\xE9\r\n") << "日本";
+    QTest::newRow("japanese in a windows-1252 file") << QByteArray("caf\xE9\r\n") << "日本";
     QTest::newRow("an emoji in a shift_jis file") << QByteArray("\x82\xA0\r\n") << "😀";
+    QTest::newRow("an emoji in an euc-jp file") << encoded("EUC-JP", QStringLiteral("吾輩は猫である。\r\n")) << "😀";
+    QTest::newRow("a c1 control in a windows-1252 file") << QByteArray("caf\xE9\r\n") << "\u0080";
 }
 
 void DocumentFileTest::textTheEncodingCannotHoldIsSavedAsUtf8()
@@ -164,7 +324,7 @@ void DocumentFileTest::textTheEncodingCannotHoldIsSavedAsUtf8()
     const DecodedDocument document = DocumentFile::decode(original);
     QVERIFY(document.format.encoding != Encoding::Utf8);
     const QString text = document.text + added;
-    const EncodedDocument encoded = DocumentFile::encodeForSaving(text, document.format);
+    const EncodedDocument encoded = DocumentFile::encodeForSaving(text, document.lineBreaks, document.format);
     QVERIFY(encoded.fellBackToUtf8);
     QCOMPARE(encoded.format.encoding, Encoding::Utf8);
     QCOMPARE(encoded.format.lineBreak, QByteArray("\r\n"));
@@ -253,6 +413,30 @@ void DocumentFileTest::readRefusesWhatIsNotADocument()
     QVERIFY(!read.document);
     QVERIFY(!read.error.isEmpty());
     QVERIFY2(read.error.contains(reason), qPrintable(read.error));
+}
+
+void DocumentFileTest::tooLargeSaysTheSize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("shown");  // empty: not too large
+
+    QTest::newRow("the limit") << DocumentFile::maximumSize << QString();
+    QTest::newRow("a byte more") << DocumentFile::maximumSize + 1 << "64.1 MB";
+    QTest::newRow("a terabyte") << (qint64(1) << 40) << "1048576.0 MB";
+    // What a sparse file can claim: 8 EiB less a byte.
+    QTest::newRow("the largest size") << std::numeric_limits<qint64>::max() << "8796093022208.0 MB";
+}
+
+void DocumentFileTest::tooLargeSaysTheSize()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, shown);
+
+    const QString refusal = DocumentFile::sizeRefusal(size);
+    if (shown.isEmpty())
+        QCOMPARE(refusal, QString());
+    else
+        QVERIFY2(refusal.contains(QStringLiteral("（%1）").arg(shown)), qPrintable(refusal));
 }
 
 void DocumentFileTest::readTakesTheWholeFileWhateverSizeItClaims()

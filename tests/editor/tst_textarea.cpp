@@ -89,6 +89,8 @@ private slots:
     void textChangeIsRaisedForRealChangesOnly();
     void textStaysTheDocumentsThroughManyEdits();
     void snapshotsKeepTheTextAsItWasWhenTaken();
+    void breakMarksStayWithTheirBreaks_data();
+    void breakMarksStayWithTheirBreaks();
     void keyDownSeesTheTextBeforeTheKey();
     void stylesOfAMixedSelection();
     void stylesAreDrawn();
@@ -275,12 +277,18 @@ void TextAreaTest::textStaysTheDocumentsThroughManyEdits()
 
 void TextAreaTest::snapshotsKeepTheTextAsItWasWhenTaken()
 {
-    // Edits of every kind (typing-sized, whole replacements, a snapshot put back as the text), with
-    // snapshots taken, copied and dropped between them: each one held reads the text of its moment.
+    // Edits of every kind (typing-sized, whole replacements with and without marks on the breaks, a
+    // snapshot put back as the text), with snapshots taken, copied and dropped between them: each one
+    // held reads the text, and the marks of its breaks, of its moment.
     platform::TextArea& area = *m_window->area;
     area.setText(QStringLiteral("第一行\nsecond line"));
     QRandomGenerator random(11);
-    std::vector<std::pair<platform::TextSnapshot, QString>> held;
+    struct Held {
+        platform::TextSnapshot snapshot;
+        QString text;
+        QByteArray marks;
+    };
+    std::vector<Held> held;
     for (int step = 0; step < 400; ++step) {
         const int length = static_cast<int>(area.Text().size());
         switch (random.bounded(6)) {
@@ -289,33 +297,84 @@ void TextAreaTest::snapshotsKeepTheTextAsItWasWhenTaken()
             QTextCursor cursor(area.document());
             cursor.setPosition(random.bounded(length + 1));
             cursor.setPosition(std::min(length, cursor.position() + random.bounded(3)), QTextCursor::KeepAnchor);
-            cursor.insertText(random.bounded(2) ? QStringLiteral("日x") : QString());
+            cursor.insertText(random.bounded(2) ? QStringLiteral("日\nx") : QString());
             break;
         }
-        case 2:
-            area.setText(QStringLiteral("whole %1\n").arg(step).repeated(random.bounded(1, 4)));
+        case 2: {
+            const int lines = random.bounded(1, 4);
+            QByteArray marks;
+            for (int i = 0; random.bounded(2) && i < lines; ++i)
+                marks += static_cast<char>(random.bounded(1, 7));
+            if (marks.size() < lines)
+                marks.clear();
+            area.setText(QStringLiteral("whole %1\n").arg(step).repeated(lines), marks);
+            QCOMPARE(area.BreakMarks(), marks);
             break;
+        }
         case 3:
             if (!held.empty())
-                area.setText(held[random.bounded(static_cast<int>(held.size()))].first);
+                area.setText(held[random.bounded(static_cast<int>(held.size()))].snapshot);
             break;
         case 4:
-            held.emplace_back(area.snapshot(), area.Text());
+            held.push_back({area.snapshot(), area.Text(), area.BreakMarks()});
             if (random.bounded(2))
-                held.emplace_back(held.back());  // a copy of the same snapshot
+                held.push_back(held.back());  // a copy of the same snapshot
             break;
         default:
             if (!held.empty())
                 held.erase(held.begin() + random.bounded(static_cast<int>(held.size())));
         }
-        for (const auto& [snapshot, text] : held)
-            QCOMPARE(snapshot, text);
+        const QByteArray marks = area.BreakMarks();
+        QVERIFY(marks.isEmpty() || marks.size() == area.Text().count(QLatin1Char('\n')));
+        for (const Held& h : held) {
+            QCOMPARE(h.snapshot, h.text);
+            QCOMPARE(h.snapshot.breakMarks(), h.marks);
+        }
     }
     // A snapshot outlives its area.
     const platform::TextSnapshot last = area.snapshot();
     const QString lastText = area.Text();
     m_window.reset();
     QCOMPARE(last, lastText);
+}
+
+void TextAreaTest::breakMarksStayWithTheirBreaks_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("inserted");  // in place of the selection
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<QByteArray>("marksAfter");
+
+    // The text is "ab\ncd\nef\ngh", its breaks marked 1, 2 and 3; a break the text gains has 0.
+    QTest::newRow("typing in a line") << 4 << 0 << "x" << "ab\ncxd\nef\ngh" << QByteArray("\1\2\3");
+    QTest::newRow("a line deleted with its break") << 3 << 3 << "" << "ab\nef\ngh" << QByteArray("\1\3");
+    QTest::newRow("a line deleted with the break before it") << 2 << 3 << "" << "ab\nef\ngh" << QByteArray("\1\3");
+    QTest::newRow("two lines joined") << 5 << 1 << "" << "ab\ncdef\ngh" << QByteArray("\1\3");
+    QTest::newRow("a break at the end of a line") << 5 << 0 << "\n" << "ab\ncd\n\nef\ngh" << QByteArray("\1\2\0\3", 4);
+    QTest::newRow("a break at the start of a line") << 3 << 0 << "\n" << "ab\n\ncd\nef\ngh"
+                                                    << QByteArray("\1\0\2\3", 4);
+    QTest::newRow("a line pasted at the end of one") << 5 << 0 << "\nxy" << "ab\ncd\nxy\nef\ngh"
+                                                     << QByteArray("\1\2\0\3", 4);
+    QTest::newRow("a selection over two breaks retyped with one letter changed")
+        << 1 << 7 << "b\ncX\nef" << "ab\ncX\nef\ngh" << QByteArray("\1\2\3");
+    QTest::newRow("everything replaced") << 0 << 11 << "new" << "new" << QByteArray();
+}
+
+void TextAreaTest::breakMarksStayWithTheirBreaks()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, inserted);
+    QFETCH(QString, textAfter);
+    QFETCH(QByteArray, marksAfter);
+
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("ab\ncd\nef\ngh"), QByteArray("\1\2\3"));
+    area.select(start, length);
+    area.setSelText(inserted);
+    QCOMPARE(area.Text(), textAfter);
+    QCOMPARE(area.BreakMarks(), marksAfter);
 }
 
 void TextAreaTest::keyDownSeesTheTextBeforeTheKey()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QPlainTextEdit>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <functional>
@@ -49,6 +50,13 @@ void moveMouseInto(TextWindow& window)
     QCoreApplication::sendEvent(edit, &enter);
 }
 
+// The bytes of a text in an encoding, as Qt's own encoder writes them.
+QByteArray encoded(const char* encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
 void forEachCommand(const platform::MenuItem& item, const std::function<void(const platform::MenuItem&)>& visit)
 {
     for (const auto& child : item.children()) {
@@ -60,6 +68,8 @@ void forEachCommand(const platform::MenuItem& item, const std::function<void(con
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(std::function<void(TextWindow&)>)
 
 // The editor window: its layout and resize rule, its menu enabling, its documents (New, Open, Save,
 // Save As, the open-document request) and the events of its text area.
@@ -75,6 +85,8 @@ private slots:
     void saveAsMovesTheWindowToTheNewFile();
     void openAndSaveGiveTheFileBack_data();
     void openAndSaveGiveTheFileBack();
+    void eachLineKeepsItsBreakThroughEdits_data();
+    void eachLineKeepsItsBreakThroughEdits();
     void openedWindowTakesTheSizePreset_data();
     void openedWindowTakesTheSizePreset();
     void openMakesNoWindowWithoutAReadableFile_data();
@@ -83,6 +95,7 @@ private slots:
     void textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed_data();
     void textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed();
     void openDocumentRequest();
+    void documentsNamedOnTheCommandLineShowTheirText();
     void mouseEnteringClearsTheDefaultMessageLine();
     void fileDropOnlyTakesTheUndoCopy();
     void selectionSetsStyleAndSizeMarks_data();
@@ -228,23 +241,38 @@ void TextWindowTest::openAndSaveGiveTheFileBack_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("afterTyping");  // "あ" typed at the start
+    QTest::addColumn<QString>("typed");  // at the start
+    QTest::addColumn<QByteArray>("afterTyping");
 
-    QTest::newRow("utf-8") << QByteArray("日本語\nline") << "日本語\nline" << QByteArray("あ日本語\nline");
+    QTest::newRow("utf-8") << QByteArray("日本語\nline") << "日本語\nline" << "あ" << QByteArray("あ日本語\nline");
     QTest::newRow("utf-8 with byte-order mark and crlf")
-        << QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n") << "a\nb\n" << QByteArray("\xEF\xBB\xBF" "あa\r\nb\r\n");
+        << QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n") << "a\nb\n" << "あ" << QByteArray("\xEF\xBB\xBF" "あa\r\nb\r\n");
+    QTest::newRow("utf-8 with two byte-order marks")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "ab") << QString(QChar(0xfeff)) + QStringLiteral("ab") << "あ"
+        << QByteArray("\xEF\xBB\xBF" "あ\xEF\xBB\xBF" "ab");
     QTest::newRow("mixed breaks and a paragraph separator")
-        << QByteArray("a\r\nb\nc\xE2\x80\xA9" "d") << "a\nb\nc\nd"
+        << QByteArray("a\r\nb\nc\xE2\x80\xA9" "d") << "a\nb\nc\nd" << "あ"
         << QByteArray("\xE3\x81\x82" "a\r\nb\nc\xE2\x80\xA9" "d");
     // The untouched second line keeps the byte form the encoder would not choose.
-    QTest::newRow("shift_jis") << QByteArray("\x93\xFA\x96\x7B\r\n\xED\x40") << QString::fromUtf8("日本\n纊")
+    QTest::newRow("shift_jis") << QByteArray("\x93\xFA\x96\x7B\r\n\xED\x40") << QString::fromUtf8("日本\n纊") << "あ"
                                << QByteArray("\x82\xA0\x93\xFA\x96\x7B\r\n\xED\x40");
+    const QString japanese = QStringLiteral("吾輩は猫である。\r\n名前はまだ無い。");
+    const QString shown = QStringLiteral("吾輩は猫である。\n名前はまだ無い。");
+    for (const char* encoding : {"EUC-JP", "ISO-2022-JP", "UTF-16LE"}) {
+        const QByteArray mark = qstrcmp(encoding, "UTF-16LE") == 0 ? QByteArray("\xFF\xFE") : QByteArray();
+        QTest::newRow(encoding) << mark + encoded(encoding, japanese) << shown << "あ"
+                                << mark + encoded(encoding, QStringLiteral("あ") + japanese);
+    }
+    const QString western = QStringLiteral("Don’t worry, it’s fine.\r\n");
+    QTest::newRow("windows-1252") << encoded("windows-1252", western) << "Don’t worry, it’s fine.\n"
+                                  << "“É”" << encoded("windows-1252", QStringLiteral("“É”") + western);
 }
 
 void TextWindowTest::openAndSaveGiveTheFileBack()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
+    QFETCH(QString, typed);
     QFETCH(QByteArray, afterTyping);
 
     AppFixture fixture;
@@ -263,12 +291,87 @@ void TextWindowTest::openAndSaveGiveTheFileBack()
     QCOMPARE(readFileBytes(path), bytes);
 
     window->TextField->setSelStart(0);
-    QInputMethodEvent typed;
-    typed.setCommitString(QStringLiteral("あ"));
-    QCoreApplication::sendEvent(window->TextField->textEdit(), &typed);
+    QInputMethodEvent typing;
+    typing.setCommitString(typed);
+    QCoreApplication::sendEvent(window->TextField->textEdit(), &typing);
     QVERIFY(window->TextHasChanged);
     QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+    QVERIFY(fixture.dialogs().questions.isEmpty());
     QCOMPARE(readFileBytes(path), afterTyping);
+}
+
+using LineEdit = std::function<void(TextWindow&)>;
+
+void TextWindowTest::eachLineKeepsItsBreakThroughEdits_data()
+{
+    QTest::addColumn<LineEdit>("edit");
+    QTest::addColumn<QByteArray>("written");
+
+    // The file is "l1\r\nl2\nl3\r\nl4\r\n": l2 alone ends with LF, and a line the text gains
+    // takes CRLF, the break most lines end with.
+    const auto press = [](TextWindow& window, Qt::Key key) { QTest::keyClick(window.TextField->textEdit(), key); };
+    const auto type = [](TextWindow& window, const QString& text) {
+        QTest::keyClicks(window.TextField->textEdit(), text);
+    };
+    QTest::newRow("the first line deleted and one added at the end")
+        << LineEdit([=](TextWindow& w) {
+               w.TextField->select(0, 3);
+               press(w, Qt::Key_Delete);
+               w.TextField->setSelStart(static_cast<int>(w.TextField->Text().size()));
+               type(w, QStringLiteral("l5"));
+               press(w, Qt::Key_Return);
+           })
+        << QByteArray("l2\nl3\r\nl4\r\nl5\r\n");
+    QTest::newRow("return at the end of l2") << LineEdit([=](TextWindow& w) {
+        w.TextField->setSelStart(5);
+        press(w, Qt::Key_Return);
+        type(w, QStringLiteral("new"));
+    }) << QByteArray("l1\r\nl2\nnew\r\nl3\r\nl4\r\n");
+    QTest::newRow("return at the start of l2") << LineEdit([=](TextWindow& w) {
+        w.TextField->setSelStart(3);
+        press(w, Qt::Key_Return);
+    }) << QByteArray("l1\r\n\r\nl2\nl3\r\nl4\r\n");
+    QTest::newRow("l2 deleted from the end of l1") << LineEdit([=](TextWindow& w) {
+        w.TextField->select(2, 3);
+        press(w, Qt::Key_Delete);
+    }) << QByteArray("l1\r\nl3\r\nl4\r\n");
+    QTest::newRow("l1 and l2 joined: the joined line ends as l2 did") << LineEdit([=](TextWindow& w) {
+        w.TextField->setSelStart(3);
+        press(w, Qt::Key_Backspace);
+    }) << QByteArray("l1l2\nl3\r\nl4\r\n");
+    QTest::newRow("l2 pasted again after l3") << LineEdit([=](TextWindow& w) {
+        w.TextField->select(3, 3);
+        QVERIFY(AppFixture::choose(QStringLiteral("EditCopy")));
+        w.TextField->setSelStart(9);
+        QVERIFY(AppFixture::choose(QStringLiteral("EditPaste")));
+    }) << QByteArray("l1\r\nl2\nl3\r\nl2\r\nl4\r\n");
+    // Undo puts the whole text back (no menu item reaches it; the capitals command leaves the text
+    // before it as the undo copy).
+    QTest::newRow("capitals over l2 and l3, then undone") << LineEdit([=](TextWindow& w) {
+        w.TextField->select(3, 5);
+        QVERIFY(AppFixture::choose(QStringLiteral("UpperSize")));
+        QCOMPARE(w.TextField->Text(), QStringLiteral("l1\nL2\nL3\nl4\n"));
+        w._EditUndo_Action();
+        QCOMPARE(w.TextField->Text(), QStringLiteral("l1\nl2\nl3\nl4\n"));
+    }) << QByteArray("l1\r\nl2\nl3\r\nl4\r\n");
+}
+
+void TextWindowTest::eachLineKeepsItsBreakThroughEdits()
+{
+    QFETCH(LineEdit, edit);
+    QFETCH(QByteArray, written);
+
+    AppFixture fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("breaks.txt"));
+    writeFileBytes(path, "l1\r\nl2\nl3\r\nl4\r\n");
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    window->Show();
+    edit(*window);
+    QVERIFY(window->SaveFile(window->Title(), false));
+    QCOMPARE(readFileBytes(path), written);
 }
 
 void TextWindowTest::openedWindowTakesTheSizePreset_data()
@@ -390,7 +493,7 @@ void TextWindowTest::textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed()
     fixture.dialogs().confirmAnswers.push_back(agreed);
     QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
     QCOMPARE(fixture.dialogs().questions.size(), 1);
-    QVERIFY(fixture.dialogs().questions.first().contains(QStringLiteral("Latin-1")));
+    QVERIFY(fixture.dialogs().questions.first().contains(QStringLiteral("Windows-1252")));
     QVERIFY(fixture.dialogs().messages.isEmpty());
     QCOMPARE(readFileBytes(path), agreed ? QByteArray("caf\xC3\xA9\r\n\xE6\x97\xA5\xE6\x9C\xAC") : QByteArray("caf\xE9\r\n"));
     QCOMPARE(window->TextHasChanged, !agreed);
@@ -422,6 +525,31 @@ void TextWindowTest::openDocumentRequest()
     QCOMPARE(window->Width(), 545);
     QCOMPARE(window->Height(), 549);
     QVERIFY(!window->TextHasChanged);
+}
+
+void TextWindowTest::documentsNamedOnTheCommandLineShowTheirText()
+{
+    AppFixture fixture;
+    const QString text = QStringLiteral("日本語の文書です。\nかな、カナ、漢字。");
+    const QDir folder(fixture.folder());
+    writeFileBytes(folder.filePath(QStringLiteral("euc.txt")), encoded("EUC-JP", text));
+    writeFileBytes(folder.filePath(QStringLiteral("jis.txt")), encoded("ISO-2022-JP", text + QLatin1Char('\n')));
+    writeFileBytes(folder.filePath(QStringLiteral("utf16.txt")), "\xFF\xFE" + encoded("UTF-16LE", text));
+
+    // As the program hands on the paths it was started with; the relative one names a file in the
+    // folder it was started from.
+    const QString startedFrom = QDir::currentPath();
+    QDir::setCurrent(fixture.folder());
+    App::instance().launch({folder.filePath(QStringLiteral("euc.txt")), QStringLiteral("jis.txt"),
+                            folder.filePath(QStringLiteral("utf16.txt"))});
+    QDir::setCurrent(startedFrom);
+
+    QStringList shown;
+    for (TextWindow* window : furtherEditorWindows()) {
+        if (window->Document)
+            shown << window->Title() + QLatin1Char(':') + window->TextField->Text();
+    }
+    QCOMPARE(shown, (QStringList{"euc.txt:" + text, "jis.txt:" + text + '\n', "utf16.txt:" + text}));
 }
 
 void TextWindowTest::mouseEnteringClearsTheDefaultMessageLine()
