@@ -143,6 +143,8 @@ void CalcWindowTest::mouseOnButtons_data()
     addButtonSequences();
 }
 
+// Each button is found by its caption and clicked, so the sequences, which press every button,
+// check the captions too: a caption on the wrong button presses the wrong thing or none.
 void CalcWindowTest::mouseOnButtons()
 {
     QFETCH(QStringList, presses);
