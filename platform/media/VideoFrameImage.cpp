@@ -100,7 +100,9 @@ QImage convertYuv420(const Yuv420& in, int width, int height, const YuvMatrix& m
     int crToGreen[256];
     int cbToBlue[256];
     for (int v = 0; v < 256; ++v) {
-        luma[v] = (v - m.yOffset) * m.yScale;
+        // Half a step added to luma, which is in every channel's sum, makes the shift that ends the
+        // sum round to the nearest value rather than down: video-range white comes out as 255, not 254.
+        luma[v] = (v - m.yOffset) * m.yScale + (1 << 15);
         crToRed[v] = m.crToR * (v - 128);
         cbToGreen[v] = m.cbToG * (v - 128);
         crToGreen[v] = m.crToG * (v - 128);

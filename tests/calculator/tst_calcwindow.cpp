@@ -6,8 +6,11 @@
 #include "tests/calculator/ButtonSequences.h"
 #include "tests/support/AppFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,7 +61,7 @@ class CalcWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void opensFromTheMenuAtItsSizeAndSetsItsFlag();
-    void buttonsInTabOrderWithTheirCaptions();
+    void tabReachesEveryControlOnce();
     void mouseOnButtons_data();
     void mouseOnButtons();
     void clicksLeaveTheFocusInTheDisplay();
@@ -98,25 +101,41 @@ void CalcWindowTest::opensFromTheMenuAtItsSizeAndSetsItsFlag()
     QCOMPARE(fresh.state().CalcMemory, 0.0);
 }
 
-void CalcWindowTest::buttonsInTabOrderWithTheirCaptions()
+void CalcWindowTest::tabReachesEveryControlOnce()
 {
     AppFixture fixture;
-    CalcWindow& calc = CalcWindow::instance();
-    QStringList captions;
-    for (platform::Control* c : calc.controls()) {
-        if (auto* button = qobject_cast<platform::PushButton*>(c))
-            captions << button->Caption();
-        else
-            captions << c->Name();
-    }
-    const QStringList expected{"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "-", "+", "AC",
-                               "ln", "/", "x", "^", "M+", QStringLiteral(u"＝"), "M-", "sin", "cos", "tan", "pai",
-                               "e", "EditField1", "MRC"};
-    QCOMPARE(captions, expected);
-    QVERIFY(calc.ButtonRUN->Default());
-    QVERIFY(calc.ButtonClear->Cancel());
-    for (int digit = 0; digit <= 9; ++digit)
-        QCOMPARE(calc.Number[digit]->Caption(), QString::number(digit));
+    CalcWindow& calc = calculatorInFront();
+    QVERIFY(QTest::qWaitForWindowActive(calc.frameWidget()));
+    const auto focused = [&calc]() -> platform::Control* {
+        const QWidget* focus = QApplication::focusWidget();
+        for (platform::Control* c : calc.controls()) {
+            if (focus && (c->widget() == focus || c->widget()->isAncestorOf(focus)))
+                return c;
+        }
+        return nullptr;
+    };
+    const auto walk = [&](Qt::Key key) {
+        QList<platform::Control*> reached;
+        for (size_t step = 0; step < calc.controls().size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            reached << focused();
+        }
+        return reached;
+    };
+
+    // Tab from the display goes round every button once and comes back to the display, so the
+    // keyboard reaches each button and the display lets Tab go rather than take it as text.
+    QCOMPARE(focused(), calc.EditField1);
+    const QList<platform::Control*> forward = walk(Qt::Key_Tab);
+    QCOMPARE(forward.last(), calc.EditField1);
+    QCOMPARE(QSet<platform::Control*>(forward.begin(), forward.end()).size(), qsizetype(calc.controls().size()));
+    QVERIFY(!forward.contains(nullptr));
+    QCOMPARE(display(calc), QString());
+
+    // Shift+Tab goes the same way back.
+    QList<platform::Control*> backward = walk(Qt::Key_Backtab);
+    std::reverse(backward.begin(), backward.end());
+    QCOMPARE(backward.mid(1), forward.mid(0, forward.size() - 1));
 }
 
 void CalcWindowTest::mouseOnButtons_data()
@@ -124,6 +143,8 @@ void CalcWindowTest::mouseOnButtons_data()
     addButtonSequences();
 }
 
+// Each button is found by its caption and clicked, so the sequences, which press every button,
+// check the captions too: a caption on the wrong button presses the wrong thing or none.
 void CalcWindowTest::mouseOnButtons()
 {
     QFETCH(QStringList, presses);

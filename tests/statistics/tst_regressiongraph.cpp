@@ -29,8 +29,9 @@ private slots:
     void dotCorners();
     void axisLabels_data();
     void axisLabels();
-    void scaleCaptions_data();
-    void scaleCaptions();
+    void typedScaleTexts_data();
+    void typedScaleTexts();
+    void eachScaleReadsItsCaptionFiveStepsOut();
     void paintPlacesTheLineAndTheDots_data();
     void paintPlacesTheLineAndTheDots();
     void farOffValuesDrawOnlyWhatShows();
@@ -176,26 +177,42 @@ void RegressionGraphTest::axisLabels()
     }
 }
 
-void RegressionGraphTest::scaleCaptions_data()
+void RegressionGraphTest::typedScaleTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("k");  // 0: no caption
 
-    QTest::newRow("x5") << "x5" << 1.0;
-    QTest::newRow("x10") << "x10" << 2.0;
-    QTest::newRow("x1000") << "x1000" << 200.0;
-    QTest::newRow("x10000") << "x10000" << 2000.0;
     QTest::newRow("letter case does not count") << "X100" << 20.0;
     QTest::newRow("typed x7") << "x7" << 0.0;
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("with a blank") << "x5 " << 0.0;
 }
 
-void RegressionGraphTest::scaleCaptions()
+void RegressionGraphTest::typedScaleTexts()
 {
     QFETCH(QString, text);
     QFETCH(double, k);
     QCOMPARE(RegressionPlot::scaleOf(text).value_or(0), k);
+}
+
+void RegressionGraphTest::eachScaleReadsItsCaptionFiveStepsOut()
+{
+    // What a caption says: at "x1000" the value 1000 lies five grid steps from the origin. A sample
+    // at the caption's number on both axes is drawn at pixel (350, 50) at every scale, and the fifth
+    // number along the x axis reads the caption's.
+    AppFixture fixture;
+    GraphWin& graph = GraphWin::instance();
+    platform::ComboBox& box = *graph.PopupMenu1;
+    QCOMPARE(box.ListCount(), 6);
+    for (int row = box.ListCount() - 1; row >= 0; --row) {
+        const QString number = box.List(row).mid(1);
+        fixture.app().JISU = 1;
+        fixture.app().px[0] = number.toDouble();
+        fixture.app().py[0] = number.toDouble();
+        box.chooseRow(row);
+        QVERIFY2(dotAt(grabClient(graph), {348, 48}), qPrintable(box.Text()));
+        QCOMPARE(RegressionPlot::axisLabels(graph.k)[4].text, number);
+    }
 }
 
 void RegressionGraphTest::paintPlacesTheLineAndTheDots_data()

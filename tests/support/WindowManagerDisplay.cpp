@@ -94,6 +94,35 @@ bool windowManagerRunning(xcb_connection_t* connection, xcb_window_t root)
     return running;
 }
 
+// Whether the window manager maps a window of a client: it announces itself before it is ready
+// for them, and a map request it receives meanwhile it drops, leaving that window off the screen for
+// good. A request not served within a moment is made again.
+bool windowManagerMapsWindows(xcb_connection_t* connection, const xcb_screen_t& screen, int timeoutMs)
+{
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen.root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual, 0, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    bool mapped = false;
+    while (!mapped && clock.elapsed() < timeoutMs) {
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+        QElapsedTimer asked;
+        asked.start();
+        while (!mapped && asked.elapsed() < 200) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, probe), nullptr);
+            mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+        }
+    }
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    return mapped;
+}
+
 }  // namespace
 
 WindowManagerDisplay::~WindowManagerDisplay()
@@ -165,13 +194,15 @@ bool WindowManagerDisplay::startWindowManager(QString* error)
         *error = QStringLiteral("cannot connect to the display %1").arg(QString::fromLatin1(m_name));
         return false;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     QElapsedTimer clock;
     clock.start();
     bool running = false;
-    while (!(running = windowManagerRunning(connection, root)) && clock.elapsed() < kStartTimeoutMs
+    while (!(running = windowManagerRunning(connection, screen.root)) && clock.elapsed() < kStartTimeoutMs
            && !hasExited(m_windowManager))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (running)
+        running = windowManagerMapsWindows(connection, screen, kStartTimeoutMs - static_cast<int>(clock.elapsed()));
     xcb_disconnect(connection);
     if (!running) {
         *error = QStringLiteral("openbox did not take the display (is the openbox package installed?)");
