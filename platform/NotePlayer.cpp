@@ -46,6 +46,9 @@ NotePlayer::NotePlayer(Window* window, const QString& name, int instrument)
 {
     // Nothing keeps sounding once the window that played it has gone.
     connect(window, &Window::closed, this, &NotePlayer::silence);
+    // A player is made when its window opens, well before its first key: the synthesiser and its
+    // output take that long to be ready, and the sound server a while longer to play a new stream.
+    Synthesizer::prepare();
 }
 
 void NotePlayer::setInstrument(int program)

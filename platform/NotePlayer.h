@@ -9,9 +9,9 @@
 namespace platform {
 
 // A MIDI note player with General MIDI instruments. Every player sounds through the program's one
-// synthesiser, made when the first note sounds; switching a note off before then sends nothing, so a
-// player never costs anything at start-up. Closing the player's window switches off the notes it
-// started.
+// synthesiser. Making a player starts making the synthesiser off the GUI thread, so that the window
+// opens at once and its first note need not wait; switching a note off before the first note sends
+// nothing. Closing the player's window switches off the notes it started.
 class NotePlayer : public Control {
     Q_OBJECT
 public:

@@ -14,25 +14,32 @@ struct SynthesizerOptions {
     bool liveAudio = true;
 };
 
-// The one General MIDI synthesiser of the program, made when the first note sounds, shared by every
-// note player on one MIDI channel.
+// The one General MIDI synthesiser of the program, shared by every note player on one MIDI channel.
+// It is made, and its audio output opened, on a thread of its own when the first note player is
+// made, that is when the first window that plays notes opens; the first note takes it over.
 //
 // The engine lives in a module of its own: the sound libraries behind it cost more at every start
 // than the whole rest of the start-up. When the module, the sound font or every audio output is
 // missing, the program goes on without sound and says why on stderr; nothing here ever raises.
 class Synthesizer {
 public:
-    // The synthesiser, made on first use.
+    // Starts making the synthesiser on a thread of its own and returns at once: loading the engine
+    // and its sound font and starting the output stream then happen before the first key rather
+    // than after it. Does nothing when one is made or being made.
+    static void prepare();
+    // The synthesiser: the one prepared (waited for if it is still being made), else made now.
     static Synthesizer& instance();
-    // The synthesiser if it has been made, else null: a note-off never needs to make it.
+    // The synthesiser once a note has taken it into use, else null: a note-off never needs it, since
+    // nothing can sound before.
     static Synthesizer* existing();
-    // Why notes cannot sound, the first time it is asked after the synthesiser was made, for the
-    // user to be told once; empty when they sound, and when the only fault is that no sound output
-    // opened (normal on many machines: stderr says so, and nothing more).
+    // Why notes cannot sound, the first time it is asked after the synthesiser was taken into use,
+    // for the user to be told once; empty when they sound, and when the only fault is that no sound
+    // output opened (normal on many machines: stderr says so, and nothing more).
     static std::string takeFailureForUser();
 
-    // Tests: forgets the synthesiser; the next instance() makes one with `make` (null: from the
-    // engine module, as the program does) and says what is wrong with it as the program would.
+    // Tests: forgets the synthesiser (waiting for one being made); the next one is made with `make`
+    // (null: from the engine module, as the program does), on whichever thread makes it, and what is
+    // wrong with it is said as the program would.
     using Factory = std::function<std::unique_ptr<Synthesizer>(std::string* error)>;
     static void resetForTesting(Factory make);
 

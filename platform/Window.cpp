@@ -159,6 +159,12 @@ void ClientArea::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+void ClientArea::keyReleaseEvent(QKeyEvent* event)
+{
+    m_window->keyReleased(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
 void ClientArea::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_window->acceptsDrop(event->mimeData()))
@@ -764,7 +770,7 @@ bool Window::raiseKeyDown(const QKeyEvent& event)
     const QString key = keyText(event);
     if (key.isEmpty() || m_closed)
         return false;
-    m_keyAutoRepeat = event.isAutoRepeat();
+    m_keyAutoRepeat = m_keyRepeat.isRepeat(event);
     const bool consumed = guardedResult<bool>(false, [&] { return Event_KeyDown(key); });
     m_keyAutoRepeat = false;
     return consumed;

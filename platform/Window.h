@@ -5,6 +5,7 @@
 #include "platform/Control.h"
 #include "platform/DragDrop.h"
 #include "platform/Graphics.h"
+#include "platform/KeyRepeat.h"
 
 #include <QHash>
 #include <QObject>
@@ -138,7 +139,8 @@ public:
     QWidget* widget() const;       // the client area, where controls and drawing live
     QWidget* frameWidget() const;  // the top-level window
     const WindowLayout& layout() const { return m_layout; }
-    // While KeyDown runs: whether the key comes from a held key's repetition.
+    // While KeyDown runs: whether the key comes from a held key's repetition, however the window
+    // system delivered it.
     bool keyIsAutoRepeat() const { return m_keyAutoRepeat; }
 
     // The shared paint rule: when a backdrop picture is set, draw it scaled over the whole area.
@@ -176,6 +178,8 @@ public:
     bool pressEscapeButton();
     // Raises KeyDown for a typed key; returns whether the window consumed it.
     bool raiseKeyDown(const QKeyEvent& event);
+    // A key released in the window, or in a control that leaves its releases to the window.
+    void keyReleased(const QKeyEvent& event) { m_keyRepeat.released(event); }
 
 signals:
     void hidden();
@@ -213,6 +217,7 @@ private:
     bool m_closed = false;
     bool m_modalRunning = false;
     bool m_keyAutoRepeat = false;
+    KeyRepeat m_keyRepeat;
     bool m_showHeld = false;  // shown while the program starts, not on the screen yet
     PicturePtr m_backdrop;
     GraphicsState m_graphicsState;

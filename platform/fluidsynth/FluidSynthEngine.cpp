@@ -1,6 +1,7 @@
 // The General MIDI engine over FluidSynth, built as a module that the platform loads on first use.
 
 #include "platform/Synthesizer.h"
+#include "platform/fluidsynth/PeakLimiter.h"
 
 #include <fluidsynth.h>
 
@@ -53,6 +54,9 @@ void quietSoundLibraries()
 // One channel serves every note player: the program is set before each note that needs another.
 constexpr int kChannel = 0;
 constexpr double kSampleRate = 44100;
+// The library's default gain (0.2) leaves a middle C at velocity 64 near -40 dBFS, too faint to play
+// by; this one puts it near -18 dBFS. The limiter keeps chords of loud notes from clipping.
+constexpr double kGain = 2.5;
 
 // About 10 ms from a key to its sound. PulseAudio keeps one period queued (its target buffer), ALSA
 // every one of its `periods`, so each output gets its own period size.
@@ -79,6 +83,7 @@ public:
             return;
         }
         fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRate);
+        fluid_settings_setnum(m_settings, "synth.gain", kGain);
         // Load an instrument's samples when a note first asks for it, not the whole General MIDI
         // set at the first note: that takes the better part of a second on a slow disk.
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
@@ -123,7 +128,7 @@ public:
     {
         if (!m_synth || m_driver || frames < 0)
             return false;
-        return fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
+        return renderLimited(frames, left, right);
     }
 
     std::string soundFontError() const override { return m_soundFontError; }
@@ -132,6 +137,23 @@ public:
 
 private:
     static bool inMidiRange(int value) { return value >= 0 && value <= 127; }
+
+    // What the live output and the offline render both hear: the synthesiser through the limiter.
+    bool renderLimited(int frames, float* left, float* right)
+    {
+        if (fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1) != FLUID_OK)
+            return false;
+        m_limiter.process(left, right, frames);
+        return true;
+    }
+
+    // The live output's audio thread asks for each period here.
+    static int renderForOutput(void* engine, int frames, int, float*[], int outputs, float* out[])
+    {
+        if (outputs < 2)
+            return FLUID_FAILED;
+        return static_cast<FluidSynthEngine*>(engine)->renderLimited(frames, out[0], out[1]) ? FLUID_OK : FLUID_FAILED;
+    }
 
     void loadSoundFont(const char* path)
     {
@@ -150,7 +172,7 @@ private:
             fluid_settings_setint(m_settings, "audio.periods", output.periods);
             fluid_settings_setint(m_settings, "audio.period-size", output.periodSize);
             takeLastError();
-            m_driver = new_fluid_audio_driver(m_settings, m_synth);
+            m_driver = new_fluid_audio_driver2(m_settings, renderForOutput, this);
             if (m_driver) {
                 m_latencyMs = output.latencyMs();
                 return;
@@ -163,6 +185,7 @@ private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
+    PeakLimiter m_limiter{kSampleRate};  // used by one thread at a time: the output's, or the renderer's
     int m_program = 1;  // a new synthesiser starts every channel on program 0, General MIDI's first
     std::string m_soundFontError;
     std::string m_audioOutputError;

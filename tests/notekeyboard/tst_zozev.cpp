@@ -60,12 +60,12 @@ void clickKey(ZOZEV& window, const char* name)
 
 // A key typed on the computer keyboard, reaching the given widget (by default the window's
 // background, as after a click on it).
-void type(ZOZEV& window, int qtKey, const QString& text, QWidget* target = nullptr, bool autoRepeat = false)
+void type(ZOZEV& window, int qtKey, const QString& text, QWidget* target = nullptr)
 {
     QWidget* to = target ? target : window.widget();
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text, autoRepeat);
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
     QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text, autoRepeat);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
     QApplication::sendEvent(to, &release);
 }
 
@@ -135,6 +135,7 @@ private slots:
     void spaceSilencesTheSoundingNote();
     void arrowsStepTheSliders();
     void focusedControlsDoNotActOnTheWindowsKeys();
+    void heldKeyDoesNotRetriggerItsNote_data();
     void heldKeyDoesNotRetriggerItsNote();
     void openingSequence();
     void closingSilencesAndReopeningStartsAfresh();
@@ -635,16 +636,45 @@ void ZozevTest::focusedControlsDoNotActOnTheWindowsKeys()
     QCOMPARE(window.PitchSlider->Value(), 9);
 }
 
+void ZozevTest::heldKeyDoesNotRetriggerItsNote_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("flagged");
+    // Flagged: the toolkit found each repeated release and press queued together. Split: they came
+    // apart, so only their one timestamp shows that they are a repetition.
+    QTest::newRow("flagged pairs") << QString() << true;
+    QTest::newRow("split pairs") << QString() << false;
+    QTest::newRow("split pairs, slider focused") << QStringLiteral("PitchSlider") << false;
+    QTest::newRow("split pairs, list focused") << QStringLiteral("MusicPopupMenu") << false;
+}
+
 void ZozevTest::heldKeyDoesNotRetriggerItsNote()
 {
+    QFETCH(QString, focus);
+    QFETCH(bool, flagged);
+
     ZOZEV& window = openKeyboard();
-    type(window, Qt::Key_X, QStringLiteral("x"));
-    type(window, Qt::Key_X, QStringLiteral("x"), nullptr, true);
-    type(window, Qt::Key_X, QStringLiteral("x"), nullptr, true);
-    QCOMPARE(m_notes->reached.filter(QStringLiteral("on ")).size(), 1);
-    // Typed again, it sounds again.
-    type(window, Qt::Key_X, QStringLiteral("x"));
-    QCOMPARE(m_notes->reached.filter(QStringLiteral("on ")).size(), 2);
+    QWidget* to = focus.isEmpty() ? window.widget() : window.control(focus)->widget();
+    auto send = [to](QEvent::Type type, ulong timestamp, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), autoRepeat);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(to, &event);
+    };
+    auto noteOns = [this] { return m_notes->reached.filter(QStringLiteral("on ")).size(); };
+
+    // Held for a while: the X server's repeats after 660 ms, then every 41 ms.
+    send(QEvent::KeyPress, 100000, false);
+    for (ulong t = 100660; t < 101000; t += 41) {
+        send(QEvent::KeyRelease, t, flagged);
+        send(QEvent::KeyPress, t, flagged);
+    }
+    send(QEvent::KeyRelease, 101020, false);
+    QCOMPARE(noteOns(), 1);
+
+    // Pressed again, it sounds again.
+    send(QEvent::KeyPress, 101500, false);
+    QCOMPARE(noteOns(), 2);
+    QCOMPARE(window.textfield->Text(), QStringLiteral("120"));
 }
 
 void ZozevTest::openingSequence()

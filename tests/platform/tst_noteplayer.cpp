@@ -6,7 +6,10 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using platform::NotePlayer;
 using platform::Synthesizer;
@@ -63,6 +66,7 @@ private slots:
     void programIsAlwaysAGeneralMidiOne_data();
     void programIsAlwaysAGeneralMidiOne();
     void noteOffAloneMakesNoSynthesizer();
+    void playerStartsMakingTheSynthesizerOffTheGuiThread();
     void playersShareOneSynthesizer();
     void closingTheWindowSilencesItsNotes();
     void failureIsToldOnceWhenANoteIsAsked_data();
@@ -136,6 +140,47 @@ void NotePlayerTest::noteOffAloneMakesNoSynthesizer()
     QVERIFY(!Synthesizer::existing());
     player->PlayNote(60, 64);
     QVERIFY(Synthesizer::existing());
+}
+
+void NotePlayerTest::playerStartsMakingTheSynthesizerOffTheGuiThread()
+{
+    // Making the engine and starting its output take a while. The window that makes a player does
+    // not wait for them, and a note asked for before they are done sounds as soon as they are.
+    using namespace std::chrono_literals;
+    QStringList reached;
+    std::atomic<bool> engineMayFinish = false;
+    std::atomic<int> enginesMade = 0;
+    std::atomic<bool> madeOnGuiThread = false;
+    QThread* gui = QThread::currentThread();
+    Synthesizer::resetForTesting([&](std::string*) {
+        madeOnGuiThread = QThread::currentThread() == gui;
+        ++enginesMade;
+        // Made on the GUI thread, it would hold the window these five seconds.
+        for (int i = 0; i < 500 && !engineMayFinish; ++i)
+            std::this_thread::sleep_for(10ms);
+        return std::make_unique<RecordingSynthesizer>(&reached);
+    });
+    // Whatever fails below, the engine finishes and goes before what it uses here.
+    const auto dropEngine = qScopeGuard([&engineMayFinish] {
+        engineMayFinish = true;
+        Synthesizer::resetForTesting(nullptr);
+    });
+
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    QTRY_COMPARE(enginesMade.load(), 1);
+    QVERIFY(!madeOnGuiThread);
+    player->PlayNote(60, 0);  // nothing sounds yet, so nothing waits for the engine
+    QVERIFY(!Synthesizer::existing());
+
+    std::thread finisher([&engineMayFinish] {
+        std::this_thread::sleep_for(50ms);
+        engineMayFinish = true;
+    });
+    player->PlayNote(60, 64);
+    finisher.join();
+    QCOMPARE(reached, QStringList{"on 60 64 program 1"});
+    QCOMPARE(enginesMade.load(), 1);  // the note took over the engine made for the window
 }
 
 void NotePlayerTest::playersShareOneSynthesizer()

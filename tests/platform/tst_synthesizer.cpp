@@ -14,6 +14,11 @@ namespace {
 constexpr float kAudible = 0.01f;
 constexpr float kSilent = 1e-4f;
 
+double dBFS(float peak)
+{
+    return 20 * std::log10(peak);
+}
+
 std::unique_ptr<Synthesizer> offlineEngine(const char* soundFont = SynthesizerOptions{}.soundFont)
 {
     SynthesizerOptions options;
@@ -35,6 +40,9 @@ private slots:
     void notesOutsideMidiSoundNothing();
     void programChangesTheSound();
     void missingSoundFontIsSilentNotFatal();
+    void middleKeysAtVelocity64AreLoudEnough();
+    void tenLoudKeysTogetherDoNotClip_data();
+    void tenLoudKeysTogetherDoNotClip();
 };
 
 void SynthesizerTest::noteOnSoundsAndNoteOffStops()
@@ -105,6 +113,52 @@ void SynthesizerTest::missingSoundFontIsSilentNotFatal()
     QCOMPARE(sounding->soundFontError(), std::string());
     sounding->noteOn(1, 60, 100);
     QCOMPARE_GT(peakOfNextSound(*sounding, 0.3), kAudible);
+}
+
+void SynthesizerTest::middleKeysAtVelocity64AreLoudEnough()
+{
+    // The note keyboard's first instrument at the velocity it starts with, over the middle octave.
+    auto synth = offlineEngine();
+    QVERIFY(synth);
+    for (int note = 60; note <= 72; ++note) {
+        synth->noteOn(1, note, 64);
+        const double peak = dBFS(peakOfNextSound(*synth, 1.0));
+        synth->noteOff(note);
+        peakOfNextSound(*synth, 3.0);  // the release dies away
+        QVERIFY2(peak >= -20 && peak <= -6, qPrintable(QStringLiteral("note %1 peaks at %2 dBFS").arg(note).arg(peak)));
+    }
+}
+
+void SynthesizerTest::tenLoudKeysTogetherDoNotClip_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("step");
+    QTest::newRow("piano, ten white keys from middle C") << 1 << 60 << 2;
+    QTest::newRow("piano, ten neighbouring keys") << 1 << 60 << 1;
+    QTest::newRow("rock organ, ten white keys") << 19 << 60 << 2;
+    QTest::newRow("saw lead, ten keys of the lower octave") << 82 << 48 << 1;
+}
+
+void SynthesizerTest::tenLoudKeysTogetherDoNotClip()
+{
+    QFETCH(int, program);
+    QFETCH(int, lowest);
+    QFETCH(int, step);
+
+    auto synth = offlineEngine();
+    QVERIFY(synth);
+    synth->noteOn(program, lowest, 127);
+    const float oneKey = peakOfNextSound(*synth, 1.0);
+    synth->noteOff(lowest);
+    peakOfNextSound(*synth, 3.0);
+
+    for (int i = 0; i < 10; ++i)
+        synth->noteOn(program, lowest + i * step, 127);
+    const float tenKeys = peakOfNextSound(*synth, 2.0);
+    QCOMPARE_LT(tenKeys, 1.0f);
+    // Held below full scale, not turned down: the chord sounds at least as loud as one of its keys.
+    QCOMPARE_GE(tenKeys, oneKey);
 }
 
 QTEST_GUILESS_MAIN(SynthesizerTest)

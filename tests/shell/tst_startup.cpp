@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 // Start-up: the order of the start-up routine and the Open event, and where windows end up.
 class StartupTest : public QObject {
     Q_OBJECT
@@ -46,6 +48,11 @@ void StartupTest::routineBuildsEverythingBeforeTheOpenEvent()
 
 void StartupTest::openEventPlacesWindowsAndSetsDefaults()
 {
+    std::atomic<int> enginesMade = 0;
+    platform::Synthesizer::resetForTesting([&enginesMade](std::string*) {
+        ++enginesMade;
+        return std::unique_ptr<platform::Synthesizer>();
+    });
     AppFixture fixture(AppFixture::Start::WithOpenEvent);
     App& app = fixture.app();
 
@@ -83,8 +90,10 @@ void StartupTest::openEventPlacesWindowsAndSetsDefaults()
     QCOMPARE(app.LastPitch, 0);
     QCOMPARE(TextWindow::instance().MessageField->Text(), QStringLiteral("Hello!How are you today?"));
 
-    // Silencing the note keyboard's last note does not make the synthesiser.
+    // Nothing makes the synthesiser at start-up, not even on a thread of its own.
     QVERIFY(!platform::Synthesizer::existing());
+    platform::Synthesizer::resetForTesting(nullptr);  // waits for an engine being made, if any
+    QCOMPARE(enginesMade.load(), 0);
 }
 
 QTEST_MAIN(StartupTest)
