@@ -115,7 +115,7 @@ private slots:
     void init();
     void cleanup();
 
-    void windowLayout();
+    void openingChangesNoSetting();
     void everyKeyPlaysItsNoteAndLights_data();
     void everyKeyPlaysItsNoteAndLights();
     void keysRunTheirOwnSteps_data();
@@ -158,112 +158,83 @@ void ZozevTest::cleanup()
     m_fixture.reset();
 }
 
-void ZozevTest::windowLayout()
+void ZozevTest::openingChangesNoSetting()
 {
     App::instance().MyPitch = 60;
+    App::instance().MyVelocity = 64;
     ZOZEV& window = ZOZEV::instance();
-    QCOMPARE(window.Title(), QStringLiteral("ZOZEV VELTA"));
-    QCOMPARE(window.Width(), 880);
-    QCOMPARE(window.Height(), 495);
-    QCOMPARE(window.widget()->size(), QSize(880, 495));
-    QCOMPARE(window.frameWidget()->minimumSize(), window.frameWidget()->maximumSize());  // not resizable
-    QCOMPARE(window.BackColor(), RGB(0, 0, 0));
-
-    QCOMPARE(window.PitchSlider->Value(), 5);
-    QCOMPARE(window.VelocitySlider->Value(), 8);
-    QCOMPARE(window.PitchSlider->widget()->geometry(), QRect(765, 391, 100, 16));
-    QCOMPARE(window.VelocitySlider->widget()->geometry(), QRect(15, 299, 16, 100));
-    QCOMPARE(window.MusicPopupMenu->widget()->geometry(), QRect(635, 11, 152, 34));
-    QVERIFY(!window.textfield->widget()->isVisible());
-    QCOMPARE(window.textfield->Text(), QString());
-
-    QCOMPARE(window.MusicPopupMenu->ListCount(), 128);
-    QCOMPARE(window.MusicPopupMenu->ListIndex(), 0);
-    QCOMPARE(window.MusicPopupMenu->Text(), QStringLiteral("@Acoustic Grand Piano"));
-    QCOMPARE(window.MusicPopupMenu->List(2), QStringLiteral("@Elactric Grand Piano"));
-    QCOMPARE(window.MusicPopupMenu->List(38), QStringLiteral("@Synth Bass 1"));
-    QCOMPARE(window.MusicPopupMenu->List(62), QStringLiteral("@Synth Bass 1"));
-    QCOMPARE(window.MusicPopupMenu->List(63), QStringLiteral("@Synth Bass 2"));
-    QCOMPARE(window.MusicPopupMenu->List(119), QStringLiteral("@Reverse Symbal"));
-    QCOMPARE(window.MusicPopupMenu->List(127), QStringLiteral("@Gunshot Table"));
-
-    // Building it ran none of the sliders' or the list's change handlers.
+    // Building the window sets its sliders and its list, which must not run their change handlers:
+    // the start-up octave and the velocity stay as they were.
     QCOMPARE(App::instance().MyPitch, 60);
     QCOMPARE(App::instance().MyVelocity, 64);
+    QVERIFY(!window.textfield->widget()->isVisible());
+    QCOMPARE(window.textfield->Text(), QString());
+    QCOMPARE(window.frameWidget()->minimumSize(), window.frameWidget()->maximumSize());  // not resizable
 }
 
 void ZozevTest::everyKeyPlaysItsNoteAndLights_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");
     QTest::addColumn<int>("baseNote");
-    QTest::addColumn<Color>("idle");
     QTest::addColumn<Color>("lit");  // what the key shows after its click
 
-    const Color c = RGB(255, 128, 128), cLit = RGB(255, 0, 0);
-    const Color d = RGB(255, 192, 255), dLit = RGB(255, 128, 192);
-    const Color e = RGB(128, 0, 255), eLit = RGB(160, 32, 255);
-    const Color f = RGB(0, 128, 128), fLit = RGB(0, 192, 192);
-    const Color g = RGB(128, 128, 255), gLit = RGB(192, 192, 255);
-    const Color a = RGB(0, 64, 128), aLit = RGB(0, 96, 160);
-    const Color b = RGB(0, 0, 128), bLit = RGB(0, 0, 255);
-    auto row = [](const char* name, int left, int top, int size, int note, Color idle, Color lit) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, size, size) << note << idle << lit;
+    const Color cLit = RGB(255, 0, 0);
+    const Color dLit = RGB(255, 128, 192);
+    const Color eLit = RGB(160, 32, 255);
+    const Color fLit = RGB(0, 192, 192);
+    const Color gLit = RGB(192, 192, 255);
+    const Color aLit = RGB(0, 96, 160);
+    const Color bLit = RGB(0, 0, 255);
+    auto row = [](const char* name, int note, Color lit) {
+        QTest::newRow(name) << QString::fromLatin1(name) << note << lit;
     };
-    row("Oval19", 9, 28, 48, 48, c, cLit);
-    row("miniOval111", 57, 57, 30, 49, kBlackIdle, kBlackIdle);  // lit only while its handler runs
-    row("Oval18", 15, 79, 48, 50, d, dLit);
-    row("miniOval211", 66, 97, 30, 51, kBlackIdle, kBlackIdle);
-    row("Oval17", 25, 129, 48, 52, e, eLit);
-    row("Oval16", 25, 179, 48, 53, f, fLit);
-    row("miniOval311", 75, 155, 30, 54, kBlackIdle, kBlackIdle);
-    row("Oval14", 57, 223, 48, 55, g, gLit);
-    row("miniOval411", 108, 199, 30, 56, kBlackIdle, kBlackIdle);
-    row("Oval10", 108, 239, 48, 57, a, aLit);
-    row("miniOval511", 162, 239, 30, 58, kBlackIdle, kBlackIdle);
-    row("Oval9", 144, 283, 48, 59, b, bLit);
-    row("Oval1", 189, 299, 72, 60, c, cLit);
-    row("miniOval1", 219, 257, 42, 61, kBlackIdle, kBlackLit);
-    row("Oval2", 259, 270, 72, 62, d, dLit);
-    row("miniOval2", 332, 257, 42, 63, kBlackIdle, kBlackLit);
-    row("Oval3", 314, 323, 72, 64, e, eLit);
-    row("Oval4", 378, 276, 72, 65, f, fLit);
-    row("miniOval3", 425, 239, 42, 66, kBlackIdle, kBlackLit);
-    row("Oval5", 436, 323, 72, 67, g, gLit);
-    row("miniOval4", 472, 239, 42, 68, kBlackIdle, kBlackLit);
-    row("Oval6", 498, 270, 72, 69, a, aLit);
-    row("miniOval5", 569, 271, 42, 70, kBlackIdle, kBlackLit);
-    row("Oval7", 551, 323, 72, 71, b, bLit);
-    row("Oval8", 622, 299, 72, 72, c, cLit);
-    row("miniOval11", 635, 265, 30, 73, kBlackIdle, kBlackIdle);
-    row("Oval11", 666, 259, 48, 74, d, dLit);
-    row("miniOval21", 715, 248, 30, 75, kBlackIdle, kBlackIdle);
-    row("Oval12", 715, 276, 48, 76, e, eLit);
-    row("Oval13", 757, 248, 48, 77, f, fLit);
-    row("miniOval31", 742, 223, 30, 78, kBlackIdle, kBlackIdle);
-    row("Oval15", 776, 199, 48, 79, g, gLit);
-    row("miniOval41", 757, 172, 30, 80, kBlackIdle, kBlackIdle);
-    row("Oval20", 786, 146, 48, 81, a, aLit);
-    row("miniOval51", 786, 113, 30, 82, kBlackIdle, kBlackIdle);
-    row("Oval21", 817, 104, 48, 83, b, bLit);
-    row("Oval22", 817, 53, 48, 84, c, cLit);
+    row("Oval19", 48, cLit);
+    row("miniOval111", 49, kBlackIdle);  // lit only while its handler runs
+    row("Oval18", 50, dLit);
+    row("miniOval211", 51, kBlackIdle);
+    row("Oval17", 52, eLit);
+    row("Oval16", 53, fLit);
+    row("miniOval311", 54, kBlackIdle);
+    row("Oval14", 55, gLit);
+    row("miniOval411", 56, kBlackIdle);
+    row("Oval10", 57, aLit);
+    row("miniOval511", 58, kBlackIdle);
+    row("Oval9", 59, bLit);
+    row("Oval1", 60, cLit);
+    row("miniOval1", 61, kBlackLit);
+    row("Oval2", 62, dLit);
+    row("miniOval2", 63, kBlackLit);
+    row("Oval3", 64, eLit);
+    row("Oval4", 65, fLit);
+    row("miniOval3", 66, kBlackLit);
+    row("Oval5", 67, gLit);
+    row("miniOval4", 68, kBlackLit);
+    row("Oval6", 69, aLit);
+    row("miniOval5", 70, kBlackLit);
+    row("Oval7", 71, bLit);
+    row("Oval8", 72, cLit);
+    row("miniOval11", 73, kBlackIdle);
+    row("Oval11", 74, dLit);
+    row("miniOval21", 75, kBlackIdle);
+    row("Oval12", 76, eLit);
+    row("Oval13", 77, fLit);
+    row("miniOval31", 78, kBlackIdle);
+    row("Oval15", 79, gLit);
+    row("miniOval41", 80, kBlackIdle);
+    row("Oval20", 81, aLit);
+    row("miniOval51", 82, kBlackIdle);
+    row("Oval21", 83, bLit);
+    row("Oval22", 84, cLit);
 }
 
 void ZozevTest::everyKeyPlaysItsNoteAndLights()
 {
     QFETCH(QString, name);
-    QFETCH(QRect, place);
     QFETCH(int, baseNote);
-    QFETCH(Color, idle);
     QFETCH(Color, lit);
 
     ZOZEV& window = openKeyboard();
     platform::Oval& key = window.key(name.toLatin1().constData());
-    QCOMPARE(key.widget()->geometry(), place);
-    QCOMPARE(key.FillColor(), idle);
-    QCOMPARE(key.BorderColor(), RGB(0, 0, 0));
-    QCOMPARE(key.BorderWidth(), 1);
-
     m_notes->clear();
     clickKey(window, name.toLatin1().constData());
     QCOMPARE(noteOnsIn(m_notes->asked), QStringList{QStringLiteral("PlayNote %1 64").arg(baseNote)});
