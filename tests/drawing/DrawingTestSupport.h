@@ -94,7 +94,7 @@ inline void stroke(QPoint from, std::initializer_list<QPoint> through, std::opti
 
 inline const QImage& backBuffer()
 {
-    return DrawWindow::instance().jpicture->image();
+    return DrawWindow::instance().drawing().jpicture->image();
 }
 
 inline platform::Color canvasPixel(int x, int y)

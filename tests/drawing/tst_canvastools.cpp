@@ -133,7 +133,7 @@ void CanvasToolsTest::penIsPutDownAndLiftedByPresses()
 {
     DrawWindow& drawing = DrawWindow::instance();
     chooseTool(PenRow);
-    QVERIFY(!drawing.MD);
+    QVERIFY(!drawing.drawing().MD);
 
     // With the pen up, moves only carry the points along.
     move({5, 5});
@@ -143,7 +143,7 @@ void CanvasToolsTest::penIsPutDownAndLiftedByPresses()
     // A click puts it down, drawing the line from the press point to itself.
     press({10, 10});
     release({10, 10});
-    QVERIFY(drawing.MD);
+    QVERIFY(drawing.drawing().MD);
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(10, 10, 1, 1));
 
     // Every move then draws a segment from the previous point, the press point first.
@@ -157,7 +157,7 @@ void CanvasToolsTest::penIsPutDownAndLiftedByPresses()
     // The next click lifts it and draws nothing; later moves draw nothing either.
     press({70, 30});
     release({70, 30});
-    QVERIFY(!drawing.MD);
+    QVERIFY(!drawing.drawing().MD);
     move({90, 30});
     QCOMPARE(pixelAt(backBuffer(), 70, 30), kWhite);
     QCOMPARE(pixelAt(backBuffer(), 80, 30), kWhite);
@@ -178,7 +178,7 @@ void CanvasToolsTest::penIsPutDownAndLiftedByPresses()
     // Choosing the pen again leaves it up, and its first move starts afresh at the pointer: a click
     // and that move are not joined, and the move saves the drawing for Undo first.
     chooseTool(PenRow);
-    QVERIFY(!drawing.MD && !drawing.FstClick);
+    QVERIFY(!drawing.drawing().MD && !drawing.drawing().FstClick);
     press({200, 200});
     release({200, 200});
     move({230, 200});
@@ -196,10 +196,10 @@ void CanvasToolsTest::pressesWithoutAToolDrawNothing()
     DrawWindow& drawing = DrawWindow::instance();
     chooseTool(FillRectangleRow);
     stroke({10, 10}, {{40, 40}});
-    drawing.drawtools = DrawWindow::NoTool;
-    const bool penWasDown = drawing.MD;
+    drawing.drawing().drawtools = Drawing::NoTool;
+    const bool penWasDown = drawing.drawing().MD;
     stroke({100, 100}, {{150, 150}});
-    QCOMPARE(drawing.MD, !penWasDown);
+    QCOMPARE(drawing.drawing().MD, !penWasDown);
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(10, 10, 30, 30));
     QCOMPARE(canvasPixel(149, 149), kWhite);
     // The press still took the undo copy, so Undo keeps the first shape.
@@ -220,13 +220,13 @@ void CanvasToolsTest::freeRowsPickAtEveryMove()
     const int blue = platform::toInt32(platform::Rnd() * 255 + red);
     platform::setRandomSeedForTesting(7);
     move({10, 10});
-    QCOMPARE(drawing.Dcolor, RGB(red, green, blue));
-    const platform::Color picked = drawing.Dcolor;
+    QCOMPARE(drawing.drawing().Dcolor, RGB(red, green, blue));
+    const platform::Color picked = drawing.drawing().Dcolor;
     move({11, 10});
-    QVERIFY(drawing.Dcolor != picked);
+    QVERIFY(drawing.drawing().Dcolor != picked);
 
     // A drag picks none: the shape has the colour of the last move before its press.
-    const platform::Color beforePress = drawing.Dcolor;
+    const platform::Color beforePress = drawing.drawing().Dcolor;
     stroke({20, 20}, {{40, 40}, {60, 60}});
     QCOMPARE(inkOf(backBuffer(), beforePress), QRect(20, 20, 40, 40));
 
@@ -241,7 +241,7 @@ void CanvasToolsTest::freeRowsPickAtEveryMove()
     QList<int> sizes;
     for (int i = 0; i < 20; ++i) {
         move({100 + i, 100});
-        sizes << drawing.DSize;
+        sizes << drawing.drawing().DSize;
     }
     QCOMPARE(sizes, expected);
     QVERIFY(std::all_of(sizes.begin(), sizes.end(), [](int size) { return size >= 1 && size <= 5; }));
@@ -262,9 +262,9 @@ void CanvasToolsTest::aMoveBringsBackAClosedPalette()
     QCOMPARE(palette.ToolMenu->ListIndex(), 0);
     QCOMPARE(palette.ColorMENU->ListIndex(), 0);
     QCOMPARE(palette.SizeMenu->ListIndex(), 0);
-    QCOMPARE(drawing.drawtools, int(DrawWindow::Pen));
-    QCOMPARE(drawing.Dcolor, RGB(0, 0, 0));
-    QCOMPARE(drawing.DSize, 1);
+    QCOMPARE(drawing.drawing().drawtools, int(Drawing::Pen));
+    QCOMPARE(drawing.drawing().Dcolor, RGB(0, 0, 0));
+    QCOMPARE(drawing.drawing().DSize, 1);
 }
 
 QTEST_MAIN(CanvasToolsTest)

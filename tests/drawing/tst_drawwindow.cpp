@@ -37,12 +37,12 @@ void DrawWindowTest::opensBesideAClosedViewerAndClosesWithIt()
     QCOMPARE(QSize(drawing.Width(), drawing.Height()), QSize(300, 300));
     const platform::Bounds canvas = drawing.RealCanvas->bounds();
     QCOMPARE(QRect(canvas.left, canvas.top, canvas.width, canvas.height), QRect(0, 0, 300, 300));
-    QCOMPARE(drawing.jpicture->image().size(), QSize(300, 300));
-    QCOMPARE(drawing.kpicture->image().size(), QSize(300, 300));
-    QCOMPARE(drawing.DSize, 2);
-    QCOMPARE(drawing.Dcolor, RGB(0, 0, 0));
-    QVERIFY(!drawing.MD && !drawing.FstClick);
-    QCOMPARE(drawing.drawtools, 0);
+    QCOMPARE(drawing.drawing().jpicture->image().size(), QSize(300, 300));
+    QCOMPARE(drawing.drawing().kpicture->image().size(), QSize(300, 300));
+    QCOMPARE(drawing.drawing().DSize, 2);
+    QCOMPARE(drawing.drawing().Dcolor, RGB(0, 0, 0));
+    QVERIFY(!drawing.drawing().MD && !drawing.drawing().FstClick);
+    QCOMPARE(drawing.drawing().drawtools, 0);
 
     // A dropped picture is taken and changes nothing.
     QImage red(10, 10, QImage::Format_RGB32);
@@ -87,7 +87,7 @@ void DrawWindowTest::canvasRepaintsFromTheBackBuffer()
 {
     AppFixture fixture;
     DrawWindow& drawing = DrawWindow::instance();
-    platform::Graphics& buffer = drawing.jpicture->graphics();
+    platform::Graphics& buffer = drawing.drawing().jpicture->graphics();
     buffer.setForeColor(kRed);
     buffer.FillRect(40, 50, 20, 10);
 
@@ -163,8 +163,8 @@ void DrawWindowTest::newSizeStartsANewDrawing()
     stroke({60, 60}, {{70, 70}});
 
     drawing.setWidth(400);
-    QCOMPARE(drawing.jpicture->image().size(), QSize(400, 300));
-    QCOMPARE(drawing.kpicture->image().size(), QSize(400, 300));
+    QCOMPARE(drawing.drawing().jpicture->image().size(), QSize(400, 300));
+    QCOMPARE(drawing.drawing().kpicture->image().size(), QSize(400, 300));
     QCOMPARE(drawing.RealCanvas->Width(), 400);
     QCOMPARE(inkOf(backBuffer(), kRed), QRect());
     // The undo copy went with the drawing.

@@ -51,8 +51,8 @@ void SizeWindowTest::okSizesTheDrawing()
 
     DrawWindow& drawing = DrawWindow::instance();
     QCOMPARE(QSize(drawing.Width(), drawing.Height()), size);
-    QCOMPARE(drawing.jpicture->image().size(), size);
-    QCOMPARE(drawing.kpicture->image().size(), size);
+    QCOMPARE(drawing.drawing().jpicture->image().size(), size);
+    QCOMPARE(drawing.drawing().kpicture->image().size(), size);
     QCOMPARE(QSize(fixture.app().DrawWidth, fixture.app().DrawHeight), size);
     QVERIFY(!SizeWindow::existing());
     QVERIFY(fixture.dialogs().messages.isEmpty());

@@ -85,9 +85,9 @@ void ToolPaletteTest::opensAtItsPlaceShowingWhatTheDrawingUses()
 
     // The first rows are applied as the palette opens: the pen, black, one pixel.
     DrawWindow& drawing = DrawWindow::instance();
-    QCOMPARE(drawing.drawtools, int(DrawWindow::Pen));
-    QCOMPARE(drawing.Dcolor, RGB(0, 0, 0));
-    QCOMPARE(drawing.DSize, 1);
+    QCOMPARE(drawing.drawing().drawtools, int(Drawing::Pen));
+    QCOMPARE(drawing.drawing().Dcolor, RGB(0, 0, 0));
+    QCOMPARE(drawing.drawing().DSize, 1);
 
     // The palette is black, and a new one stands at its place again.
     QCOMPARE(pixelAt(grabClient(palette), 110, 300), RGB(0, 0, 0));
@@ -100,13 +100,13 @@ void ToolPaletteTest::toolRowsSetTheToolCode_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("code");
-    QTest::newRow("Rectangle") << 1 << int(DrawWindow::Rectangle);
-    QTest::newRow("Circle is 4") << 2 << int(DrawWindow::Circle);
-    QTest::newRow("Line is 3") << 3 << int(DrawWindow::Line);
-    QTest::newRow("FillRectangle") << 4 << int(DrawWindow::FillRectangle);
-    QTest::newRow("FillCircle") << 5 << int(DrawWindow::FillCircle);
-    QTest::newRow("first empty row keeps the tool") << 6 << int(DrawWindow::FillRectangle);
-    QTest::newRow("second empty row keeps the tool") << 7 << int(DrawWindow::FillRectangle);
+    QTest::newRow("Rectangle") << 1 << int(Drawing::Rectangle);
+    QTest::newRow("Circle is 4") << 2 << int(Drawing::Circle);
+    QTest::newRow("Line is 3") << 3 << int(Drawing::Line);
+    QTest::newRow("FillRectangle") << 4 << int(Drawing::FillRectangle);
+    QTest::newRow("FillCircle") << 5 << int(Drawing::FillCircle);
+    QTest::newRow("first empty row keeps the tool") << 6 << int(Drawing::FillRectangle);
+    QTest::newRow("second empty row keeps the tool") << 7 << int(Drawing::FillRectangle);
 }
 
 void ToolPaletteTest::toolRowsSetTheToolCode()
@@ -115,7 +115,7 @@ void ToolPaletteTest::toolRowsSetTheToolCode()
     QFETCH(int, code);
     chooseTool(FillRectangleRow);
     chooseTool(row);
-    QCOMPARE(DrawWindow::instance().drawtools, code);
+    QCOMPARE(DrawWindow::instance().drawing().drawtools, code);
 }
 
 void ToolPaletteTest::colourRowsSetTheColour_data()
@@ -138,7 +138,7 @@ void ToolPaletteTest::colourRowsSetTheColour()
     QFETCH(Color, colour);
     chooseColor(row == 1 ? 2 : 1);
     chooseColor(row);
-    QCOMPARE(DrawWindow::instance().Dcolor, colour);
+    QCOMPARE(DrawWindow::instance().drawing().Dcolor, colour);
 }
 
 void ToolPaletteTest::sizeRowsSetThePenSize()
@@ -146,14 +146,14 @@ void ToolPaletteTest::sizeRowsSetThePenSize()
     DrawWindow& drawing = DrawWindow::instance();
     for (int row = 0; row < 10; ++row) {
         ToolWindow::instance().SizeMenu->chooseRow(row);
-        QCOMPARE(drawing.DSize, row + 1);
+        QCOMPARE(drawing.drawing().DSize, row + 1);
     }
     // "Free": from 0 to 9.
     platform::setRandomSeedForTesting(3);
     const int expected = platform::toInt32(platform::Rnd() * 10);
     platform::setRandomSeedForTesting(3);
     ToolWindow::instance().SizeMenu->chooseRow(ToolWindow::kFreeSizeRow);
-    QCOMPARE(drawing.DSize, expected);
+    QCOMPARE(drawing.drawing().DSize, expected);
 }
 
 void ToolPaletteTest::freeAndPickerActEachTimeTheyAreChosen()
@@ -165,18 +165,18 @@ void ToolPaletteTest::freeAndPickerActEachTimeTheyAreChosen()
     const int blue = platform::toInt32(platform::Rnd() * 255);
     platform::setRandomSeedForTesting(5);
     chooseColor(FreeColorRow);
-    QCOMPARE(drawing.Dcolor, RGB(red, green, blue));
+    QCOMPARE(drawing.drawing().Dcolor, RGB(red, green, blue));
     chooseColor(FreeColorRow);
-    QVERIFY(drawing.Dcolor != RGB(red, green, blue));
+    QVERIFY(drawing.drawing().Dcolor != RGB(red, green, blue));
 
     dialogs().colorAnswers = {RGB(12, 34, 56), std::nullopt};
     chooseColor(ColorPickerRow);
-    QCOMPARE(drawing.Dcolor, RGB(12, 34, 56));
+    QCOMPARE(drawing.drawing().Dcolor, RGB(12, 34, 56));
     QCOMPARE(dialogs().colorPrompts, QStringList{QStringLiteral("好きな色を選んでください")});
     // Chosen again and cancelled: the colour stays.
     chooseColor(ColorPickerRow);
     QCOMPARE(dialogs().colorPrompts.size(), 2);
-    QCOMPARE(drawing.Dcolor, RGB(12, 34, 56));
+    QCOMPARE(drawing.drawing().Dcolor, RGB(12, 34, 56));
 }
 
 void ToolPaletteTest::fillCoversTheDrawingUntilUndo()
@@ -257,7 +257,7 @@ void ToolPaletteTest::patternButtonsSaveTheDrawingForUndo()
         button->Push();
         DrawWindow::instance()._EditUndo_Action();
         QVERIFY2(inkOf(backBuffer(), kRed) == QRect(10, 10, 20, 20), qPrintable(button->Caption()));
-        DrawWindow::instance().jpicture->graphics().ClearRect(0, 0, 300, 300);
+        DrawWindow::instance().drawing().jpicture->graphics().ClearRect(0, 0, 300, 300);
     }
 }
 
