@@ -130,6 +130,9 @@ void DrawingTest::releaseCommitsTheShape_data()
     QTest::newRow("box released outside the canvas")
         << Drawing::FillRectangle << 1 << QPoint(250, 260) << QList<QPoint>{{290, 290}, {400, 420}} << QPoint(400, 420)
         << QRect(250, 260, 50, 40);
+    QTest::newRow("box runs to the release point, not the last drag point")
+        << Drawing::FillRectangle << 1 << QPoint(50, 60) << QList<QPoint>{{90, 80}} << QPoint(120, 100)
+        << QRect(50, 60, 70, 40);
     QTest::newRow("Line ends at the last drag point, not the release")
         << Drawing::Line << 1 << QPoint(50, 60) << downRight << QPoint(200, 220) << QRect(50, 60, 71, 41);
     QTest::newRow("Line dragged outside ends at the edge")
