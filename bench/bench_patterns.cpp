@@ -125,7 +125,7 @@ double timeOnePixelAtATime(int runs)
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         DrawWindow& drawing = DrawWindow::instance();
-        OnePixelAtATime target(drawing, *drawing.jpicture);
+        OnePixelAtATime target(drawing, drawing.drawing().picture());
         platform::setRandomSeedForTesting(run + 1);
         QElapsedTimer timer;
         timer.start();

@@ -1,7 +1,6 @@
 #include "drawing/PointPatterns.h"
 
 #include "platform/Application.h"
-#include "platform/Picture.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -11,10 +10,10 @@
 using platform::Color;
 using platform::RGB;
 
-PatternSurfaces::PatternSurfaces(platform::Window& window, platform::Picture& backBuffer)
+PatternSurfaces::PatternSurfaces(platform::Window& window, Drawing& drawing)
     : m_window(window)
     , m_onWindow(window.graphics())
-    , m_onBackBuffer(backBuffer.graphics())
+    , m_onBackBuffer(drawing.backBuffer())
 {
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "drawing/Drawing.h"
 #include "platform/Color.h"
 #include "platform/PixelBatch.h"
 
-#include <functional>
-
 namespace platform {
-class Picture;
 class Window;
 }  // namespace platform
 
@@ -26,18 +24,19 @@ public:
     virtual void putOnWindow(int x, int y, platform::Color c) = 0;
 };
 
-// The drawing window's own surface and its back buffer, written straight into their images. A press
-// sets up to 198,000 pixels on each: they reach the screen together, once, when this object goes.
+// The drawing window's own surface and the drawing's back buffer, written straight into their images.
+// A press sets up to 198,000 pixels on each: they reach the screen together, once, when this object
+// goes.
 class PatternSurfaces : public PatternTarget {
 public:
-    PatternSurfaces(platform::Window& window, platform::Picture& backBuffer);
+    PatternSurfaces(platform::Window& window, Drawing& drawing);
 
     int width() const override;
     int height() const override;
     void put(int x, int y, platform::Color c) override
     {
-        m_onWindow.set(x, y, c);
-        m_onBackBuffer.set(x, y, c);
+        onScreenThenBackBuffer(m_onWindow, m_onBackBuffer,
+                               [=](platform::PixelBatch& surface) { surface.set(x, y, c); });
     }
     void putOnWindow(int x, int y, platform::Color c) override { m_onWindow.set(x, y, c); }
 
@@ -46,9 +45,6 @@ private:
     platform::PixelBatch m_onWindow;
     platform::PixelBatch m_onBackBuffer;
 };
-
-// A uniform random number in [0, 1): the program passes platform::Rnd.
-using RandomSource = std::function<double()>;
 
 // The palette's "Auto" patterns, numbered 1 to 10 by the pen size. Every press draws its starting
 // point and base colour first, so another number draws five random numbers and puts nothing.

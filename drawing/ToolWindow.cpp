@@ -34,9 +34,8 @@ platform::WindowLayout paletteLayout()
 }
 
 // The tool pop-up's rows in order; its two empty rows at the end choose nothing.
-constexpr std::array<DrawWindow::Tool, 6> kToolRows{
-    DrawWindow::Pen, DrawWindow::Rectangle, DrawWindow::Circle, DrawWindow::Line, DrawWindow::FillRectangle,
-    DrawWindow::FillCircle,
+constexpr std::array<Drawing::Tool, 6> kToolRows{
+    Drawing::Pen, Drawing::Rectangle, Drawing::Circle, Drawing::Line, Drawing::FillRectangle, Drawing::FillCircle,
 };
 
 // The colour pop-up's fixed rows. The full components are 256, which RGB holds at 255.
@@ -155,31 +154,25 @@ void ToolWindow::SizeMenu_Open()
 void ToolWindow::ToolMenu_Change()
 {
     const int row = ToolMenu->ListIndex();
-    if (row < 0 || row >= static_cast<int>(kToolRows.size()))
-        return;
-    DrawWindow::instance().drawtools = kToolRows[static_cast<size_t>(row)];
-    if (kToolRows[static_cast<size_t>(row)] == DrawWindow::Pen) {
-        // The pen starts up, and its next stroke starts afresh.
-        DrawWindow::instance().FstClick = false;
-        DrawWindow::instance().MD = false;
-    }
+    if (row >= 0 && row < static_cast<int>(kToolRows.size()))
+        DrawWindow::instance().drawing().chooseTool(kToolRows[static_cast<size_t>(row)]);
 }
 
 void ToolWindow::ColorMENU_Change()
 {
     const int row = ColorMENU->ListIndex();
     if (row >= 0 && row < static_cast<int>(kColorRows.size())) {
-        DrawWindow::instance().Dcolor = kColorRows[static_cast<size_t>(row)];
+        DrawWindow::instance().drawing().Dcolor = kColorRows[static_cast<size_t>(row)];
     } else if (row == kFreeColorRow) {
         const int red = platform::toInt32(platform::Rnd() * 255);
         const int green = platform::toInt32(platform::Rnd() * 255);
         const int blue = platform::toInt32(platform::Rnd() * 255);
-        DrawWindow::instance().Dcolor = RGB(red, green, blue);
+        DrawWindow::instance().drawing().Dcolor = RGB(red, green, blue);
     } else if (row == kColorPickerRow) {
         Color chosen = RGB(0, 0, 0);
         // A cancelled dialog keeps the colour the drawing had.
         if (platform::SelectColor(chosen, QStringLiteral("好きな色を選んでください")))
-            DrawWindow::instance().Dcolor = chosen;
+            DrawWindow::instance().drawing().Dcolor = chosen;
     }
 }
 
@@ -187,42 +180,36 @@ void ToolWindow::SizeMenu_Change()
 {
     const int row = SizeMenu->ListIndex();
     if (row >= 0 && row < kSizeRows)
-        DrawWindow::instance().DSize = row + 1;
+        DrawWindow::instance().drawing().DSize = row + 1;
     else if (row == kFreeSizeRow)
-        DrawWindow::instance().DSize = platform::toInt32(platform::Rnd() * 10);
+        DrawWindow::instance().drawing().DSize = platform::toInt32(platform::Rnd() * 10);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The buttons that edit the drawing take the undo copy first and end in a catch-all: whatever fails
-// ends the handler without a word, and what was drawn before the failure stays.
+// ends the handler without a word, and what was drawn before the failure stays. They draw on the
+// drawing window's own surface, which shows at once, and into the back buffer, from which the canvas
+// repaints.
 
 void ToolWindow::Fill_Action()
 {
     platform::silently([] {
-        takeDrawingUndoCopy();
-        // On the window's own surface, which shows at once, and into the back buffer, from which the
-        // canvas repaints.
-        DrawWindow& drawing = DrawWindow::instance();
-        platform::Graphics& buffer = platform::deref(drawing.jpicture.get(), "no drawing picture").graphics();
-        drawing.graphics().setForeColor(drawing.Dcolor);
-        buffer.setForeColor(drawing.Dcolor);
-        drawing.graphics().FillRect(0, 0, drawing.Width(), drawing.Height());
-        buffer.FillRect(0, 0, drawing.Width(), drawing.Height());
+        DrawWindow& window = DrawWindow::instance();
+        window.drawing().fill(window.graphics(), window.Width(), window.Height());
     });
 }
 
 namespace {
 
-// Both pattern buttons: the undo copy, then the pattern that the pen size numbers, on the drawing
-// window's own surface and into the back buffer. The points go straight into both images and reach
-// the screen together when the press ends; the back buffer keeps them for the next repaint and for
-// saving.
+// Both pattern buttons: the undo copy, then the pattern that the pen size numbers. The points go
+// straight into both images and reach the screen together when the press ends.
 void pressPattern(void (*draw)(int, PatternTarget&, const RandomSource&))
 {
     platform::silently([draw] {
-        takeDrawingUndoCopy();
-        DrawWindow& drawing = DrawWindow::instance();
-        PatternSurfaces surfaces(drawing, platform::deref(drawing.jpicture.get(), "no drawing picture"));
+        DrawWindow& window = DrawWindow::instance();
+        Drawing& drawing = window.drawing();
+        drawing.takeUndoCopy();
+        PatternSurfaces surfaces(window, drawing);
         draw(drawing.DSize, surfaces, platform::Rnd);
     });
 }
@@ -242,7 +229,7 @@ void ToolWindow::Generator_Action()
 void ToolWindow::OpenPicture_Action()
 {
     platform::silently([] {
-        takeDrawingUndoCopy();
+        DrawWindow::instance().drawing().takeUndoCopy();
         const auto file = platform::GetOpenFolderItem(QStringLiteral("accept/all"));
         if (!file)
             return;
@@ -250,14 +237,9 @@ void ToolWindow::OpenPicture_Action()
         const platform::PicturePtr picture = platform::openChosenPicture(*file);
         if (!picture)
             return;
-        // Stretched over the whole window: first its own surface, then the back buffer.
-        DrawWindow& drawing = DrawWindow::instance();
-        const int width = drawing.Width();
-        const int height = drawing.Height();
-        drawing.graphics().DrawPicture(picture, 0, 0, width, height, 0, 0, picture->Width(), picture->Height());
-        platform::deref(drawing.jpicture.get(), "no drawing picture")
-            .graphics()
-            .DrawPicture(picture, 0, 0, width, height, 0, 0, picture->Width(), picture->Height());
+        // Stretched over the whole window.
+        DrawWindow& window = DrawWindow::instance();
+        window.drawing().drawStretched(window.graphics(), *picture, window.Width(), window.Height());
     });
 }
 
@@ -280,8 +262,7 @@ void ToolWindow::saveDrawing(const char* fileType, const char* defaultName, cons
     const auto file = platform::GetSaveFolderItem(QString::fromLatin1(fileType), QString::fromLatin1(defaultName));
     if (!file)
         return;
-    const platform::Picture& drawing = platform::deref(DrawWindow::instance().jpicture.get(), "no drawing picture");
-    const QString error = savePictureFile(drawing, file->path(), format);
+    const QString error = savePictureFile(DrawWindow::instance().drawing().picture(), file->path(), format);
     if (!error.isEmpty())
         platform::MsgBox(QStringLiteral("「%1」を保存できませんでした。\n%2").arg(file->name(), error));
     DrawWindow::instance().Refresh(true);

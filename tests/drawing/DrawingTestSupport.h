@@ -32,6 +32,18 @@ inline DrawWindow& openDrawing(const QString& width = {}, const QString& height 
 enum ToolRow { PenRow = 0, RectangleRow = 1, CircleRow = 2, LineRow = 3, FillRectangleRow = 4, FillCircleRow = 5 };
 enum ColorRow { BlackRow = 0, RedRow = 1, BlueRow = 3, WhiteRow = 4, FreeColorRow = 8, ColorPickerRow = 9 };
 
+// Chooses the row that shows the caption, as the user reads it.
+inline void chooseCaption(platform::PopupMenu& menu, const QString& caption)
+{
+    for (int row = 0; row < menu.ListCount(); ++row) {
+        if (menu.List(row) == caption) {
+            menu.chooseRow(row);
+            return;
+        }
+    }
+    QTest::qFail(qPrintable(QStringLiteral("no row \"%1\"").arg(caption)), __FILE__, __LINE__);
+}
+
 inline void chooseTool(int row)
 {
     ToolWindow::instance().ToolMenu->chooseRow(row);
@@ -94,7 +106,7 @@ inline void stroke(QPoint from, std::initializer_list<QPoint> through, std::opti
 
 inline const QImage& backBuffer()
 {
-    return DrawWindow::instance().jpicture->image();
+    return DrawWindow::instance().drawing().jpicture->image();
 }
 
 inline platform::Color canvasPixel(int x, int y)

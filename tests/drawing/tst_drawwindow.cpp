@@ -30,13 +30,14 @@ void DrawWindowTest::opensBesideAClosedViewerAndClosesWithIt()
 {
     AppFixture fixture;
     App& app = fixture.app();
-    DrawWindow& drawing = DrawWindow::instance();
+    DrawWindow& window = DrawWindow::instance();
     QVERIFY(app.DrawWin);
     QVERIFY(!app.CanWin && !CanvasWindow::existing());
-    QCOMPARE(drawing.Title(), QStringLiteral("Lumo-Draw"));
-    QCOMPARE(QSize(drawing.Width(), drawing.Height()), QSize(300, 300));
-    const platform::Bounds canvas = drawing.RealCanvas->bounds();
+    QCOMPARE(window.Title(), QStringLiteral("Lumo-Draw"));
+    QCOMPARE(QSize(window.Width(), window.Height()), QSize(300, 300));
+    const platform::Bounds canvas = window.RealCanvas->bounds();
     QCOMPARE(QRect(canvas.left, canvas.top, canvas.width, canvas.height), QRect(0, 0, 300, 300));
+    const Drawing& drawing = window.drawing();
     QCOMPARE(drawing.jpicture->image().size(), QSize(300, 300));
     QCOMPARE(drawing.kpicture->image().size(), QSize(300, 300));
     QCOMPARE(drawing.DSize, 2);
@@ -47,11 +48,11 @@ void DrawWindowTest::opensBesideAClosedViewerAndClosesWithIt()
     // A dropped picture is taken and changes nothing.
     QImage red(10, 10, QImage::Format_RGB32);
     red.fill(Qt::red);
-    QVERIFY(simulateDrop(drawing, QPoint(20, 20), *pictureMimeData(red)));
+    QVERIFY(simulateDrop(window, QPoint(20, 20), *pictureMimeData(red)));
     QCOMPARE(inkOf(backBuffer(), kRed), QRect());
 
     // Closing shows the viewer again, and closes no palette that was not open.
-    drawing.Close();
+    window.Close();
     QVERIFY(!app.DrawWin);
     QVERIFY(app.CanWin && CanvasWindow::existing());
     QVERIFY(!ToolWindow::existing());
@@ -86,49 +87,49 @@ void DrawWindowTest::refreshAreaIsSpannedByTheTwoPoints()
 void DrawWindowTest::canvasRepaintsFromTheBackBuffer()
 {
     AppFixture fixture;
-    DrawWindow& drawing = DrawWindow::instance();
-    platform::Graphics& buffer = drawing.jpicture->graphics();
+    DrawWindow& window = DrawWindow::instance();
+    platform::Graphics& buffer = window.drawing().jpicture->graphics();
     buffer.setForeColor(kRed);
     buffer.FillRect(40, 50, 20, 10);
 
     // Drawing into the back buffer alone shows once the canvas repaints.
-    drawing.Refresh();
-    QCOMPARE(pixelAt(grabClient(drawing), 45, 55), kRed);
+    window.Refresh();
+    QCOMPARE(pixelAt(grabClient(window), 45, 55), kRed);
     QVERIFY(canvasShowsBackBuffer());
 
     // A preview left on the canvas goes when the mouse leaves it.
-    drawing.RealCanvas->graphics().setForeColor(kBlue);
-    drawing.RealCanvas->graphics().FillRect(100, 100, 30, 30);
-    QCOMPARE(pixelAt(grabClient(drawing), 110, 110), kBlue);
+    window.RealCanvas->graphics().setForeColor(kBlue);
+    window.RealCanvas->graphics().FillRect(100, 100, 30, 30);
+    QCOMPARE(pixelAt(grabClient(window), 110, 110), kBlue);
     leave();
-    QCOMPARE(pixelAt(grabClient(drawing), 110, 110), kWhite);
+    QCOMPARE(pixelAt(grabClient(window), 110, 110), kWhite);
     QVERIFY(canvasShowsBackBuffer());
 }
 
 void DrawWindowTest::undoCopiesOneStepBack()
 {
     AppFixture fixture;
-    DrawWindow& drawing = openDrawing();
+    DrawWindow& window = openDrawing();
     chooseTool(FillRectangleRow);
     chooseColor(RedRow);
 
     // Undo right after opening draws the fresh undo copy.
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kWhite), QRect(0, 0, 300, 300));
 
     // Edit, Undo, edit, Undo: the second Undo gives the drawing as the first one left it.
     stroke({10, 10}, {{50, 50}});
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(10, 10, 40, 40));
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kRed), QRect());
     stroke({100, 100}, {{120, 130}});
     stroke({200, 200}, {{220, 230}});
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(100, 100, 20, 30));
     QVERIFY(canvasShowsBackBuffer());
 
     // Undo copies and does not swap: twice is once.
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(100, 100, 20, 30));
 }
 
@@ -156,43 +157,43 @@ void DrawWindowTest::undoRunsFromTheMenuAndItsKey()
 void DrawWindowTest::newSizeStartsANewDrawing()
 {
     AppFixture fixture;
-    DrawWindow& drawing = openDrawing();
+    DrawWindow& window = openDrawing();
     chooseTool(FillRectangleRow);
     chooseColor(RedRow);
     stroke({10, 10}, {{50, 50}});
     stroke({60, 60}, {{70, 70}});
 
-    drawing.setWidth(400);
-    QCOMPARE(drawing.jpicture->image().size(), QSize(400, 300));
-    QCOMPARE(drawing.kpicture->image().size(), QSize(400, 300));
-    QCOMPARE(drawing.RealCanvas->Width(), 400);
+    window.setWidth(400);
+    QCOMPARE(window.drawing().jpicture->image().size(), QSize(400, 300));
+    QCOMPARE(window.drawing().kpicture->image().size(), QSize(400, 300));
+    QCOMPARE(window.RealCanvas->Width(), 400);
     QCOMPARE(inkOf(backBuffer(), kRed), QRect());
     // The undo copy went with the drawing.
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kRed), QRect());
 
     // The whole canvas still follows the back buffer at the new size.
     stroke({350, 250}, {{390, 290}});
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(350, 250, 40, 40));
-    QCOMPARE(pixelAt(grabClient(drawing), 380, 280), kRed);
+    QCOMPARE(pixelAt(grabClient(window), 380, 280), kRed);
 }
 
 void DrawWindowTest::sizeTooLargeKeepsTheDrawing()
 {
     AppFixture fixture;
-    DrawWindow& drawing = openDrawing(QStringLiteral("9000"));
+    DrawWindow& window = openDrawing(QStringLiteral("9000"));
     chooseTool(FillRectangleRow);
     chooseColor(RedRow);
     stroke({10, 10}, {{50, 50}});
 
-    drawing.setHeight(9000);
+    window.setHeight(9000);
     QCOMPARE(fixture.dialogs().messages.size(), 1);
     QVERIFY2(fixture.dialogs().messages.first().contains(QStringLiteral("9000 x 9000")),
              qPrintable(fixture.dialogs().messages.first()));
-    QCOMPARE(QSize(drawing.Width(), drawing.Height()), QSize(9000, 300));
-    QCOMPARE(drawing.RealCanvas->Height(), 300);
+    QCOMPARE(QSize(window.Width(), window.Height()), QSize(9000, 300));
+    QCOMPARE(window.RealCanvas->Height(), 300);
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(10, 10, 40, 40));
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kRed), QRect());
 }
 

@@ -49,10 +49,10 @@ void SizeWindowTest::okSizesTheDrawing()
         dialog.HeightField->setText(text);
     dialog.PushButton1->Push();
 
-    DrawWindow& drawing = DrawWindow::instance();
-    QCOMPARE(QSize(drawing.Width(), drawing.Height()), size);
-    QCOMPARE(drawing.jpicture->image().size(), size);
-    QCOMPARE(drawing.kpicture->image().size(), size);
+    DrawWindow& window = DrawWindow::instance();
+    QCOMPARE(QSize(window.Width(), window.Height()), size);
+    QCOMPARE(window.drawing().jpicture->image().size(), size);
+    QCOMPARE(window.drawing().kpicture->image().size(), size);
     QCOMPARE(QSize(fixture.app().DrawWidth, fixture.app().DrawHeight), size);
     QVERIFY(!SizeWindow::existing());
     QVERIFY(fixture.dialogs().messages.isEmpty());
@@ -82,14 +82,14 @@ void SizeWindowTest::lumoDrawOpensTheDialogThenTheTool()
 void SizeWindowTest::okAgainResizesAnOpenDrawing()
 {
     AppFixture fixture;
-    DrawWindow& drawing = openDrawing();
+    DrawWindow& window = openDrawing();
     chooseTool(FillRectangleRow);
     chooseColor(RedRow);
     stroke({10, 10}, {{40, 40}});
 
     DrawWindow& again = openDrawing(QStringLiteral("400"), QStringLiteral("350"));
-    QCOMPARE(&again, &drawing);
-    QCOMPARE(QSize(drawing.Width(), drawing.Height()), QSize(400, 350));
+    QCOMPARE(&again, &window);
+    QCOMPARE(QSize(window.Width(), window.Height()), QSize(400, 350));
     QCOMPARE(inkOf(backBuffer(), kRed), QRect());
 }
 
@@ -102,8 +102,8 @@ void SizeWindowTest::closeBoxStartsNothing()
     QCOMPARE(fixture.app().DrawWidth, 800);
 
     // A new dialog starts afresh.
-    DrawWindow& drawing = openDrawing();
-    QCOMPARE(QSize(drawing.Width(), drawing.Height()), QSize(300, 300));
+    DrawWindow& window = openDrawing();
+    QCOMPARE(QSize(window.Width(), window.Height()), QSize(300, 300));
     QCOMPARE(fixture.app().DrawWidth, 300);
 }
 

@@ -1,5 +1,4 @@
 #include "platform/System.h"
-#include "platform/Text.h"
 #include "tests/drawing/DrawingTestSupport.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestFiles.h"
@@ -7,6 +6,8 @@
 
 #include <QDir>
 #include <QtTest>
+
+#include <set>
 
 using namespace drawingtest;
 using platform::Color;
@@ -70,23 +71,16 @@ void ToolPaletteTest::opensAtItsPlaceShowingWhatTheDrawingUses()
     QCOMPARE(palette.Title(), QStringLiteral("Tools"));
     QCOMPARE(QPoint(palette.Left(), palette.Top()), QPoint(400, 50));
     QCOMPARE(QSize(palette.Width(), palette.Height()), QSize(117, 320));
-
-    const auto rows = [](const platform::PopupMenu& menu) {
-        QStringList all;
-        for (int i = 0; i < menu.ListCount(); ++i)
-            all << menu.List(i);
-        return all.join(QLatin1Char('|'));
-    };
-    QCOMPARE(rows(*palette.ToolMenu), QStringLiteral("Pen|Rectangle|Circle|Line|FillRectangle|FillCircle||"));
-    QCOMPARE(rows(*palette.ColorMENU), QStringLiteral("Black|Red|Green|Blue|White|Purple|Yellow|Pink|Free|ColorPicker"));
-    QCOMPARE(rows(*palette.SizeMenu), QStringLiteral("1|2|3|4|5|6|7|8|9|10|Free"));
     QVERIFY(!palette.PushButton2->Visible() && !palette.PushButton2->Enabled());
     QCOMPARE(palette.PushButton2->Caption(), QStringLiteral("Save JPEG"));
 
-    // The first rows are applied as the palette opens: the pen, black, one pixel.
-    DrawWindow& drawing = DrawWindow::instance();
-    QCOMPARE(drawing.drawtools, int(DrawWindow::Pen));
+    // The first rows are applied as the palette opens: what it shows is what the drawing uses.
+    const Drawing& drawing = DrawWindow::instance().drawing();
+    QCOMPARE(palette.ToolMenu->List(palette.ToolMenu->ListIndex()), QStringLiteral("Pen"));
+    QCOMPARE(drawing.drawtools, int(Drawing::Pen));
+    QCOMPARE(palette.ColorMENU->List(palette.ColorMENU->ListIndex()), QStringLiteral("Black"));
     QCOMPARE(drawing.Dcolor, RGB(0, 0, 0));
+    QCOMPARE(palette.SizeMenu->List(palette.SizeMenu->ListIndex()), QStringLiteral("1"));
     QCOMPARE(drawing.DSize, 1);
 
     // The palette is black, and a new one stands at its place again.
@@ -96,115 +90,134 @@ void ToolPaletteTest::opensAtItsPlaceShowingWhatTheDrawingUses()
     QCOMPARE(QPoint(ToolWindow::instance().Left(), ToolWindow::instance().Top()), QPoint(400, 50));
 }
 
+// Each row is chosen by the caption the user reads; the two empty rows at the end of the tool list
+// choose nothing.
 void ToolPaletteTest::toolRowsSetTheToolCode_data()
 {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("row");  // where the caption is empty
     QTest::addColumn<int>("code");
-    QTest::newRow("Rectangle") << 1 << int(DrawWindow::Rectangle);
-    QTest::newRow("Circle is 4") << 2 << int(DrawWindow::Circle);
-    QTest::newRow("Line is 3") << 3 << int(DrawWindow::Line);
-    QTest::newRow("FillRectangle") << 4 << int(DrawWindow::FillRectangle);
-    QTest::newRow("FillCircle") << 5 << int(DrawWindow::FillCircle);
-    QTest::newRow("first empty row keeps the tool") << 6 << int(DrawWindow::FillRectangle);
-    QTest::newRow("second empty row keeps the tool") << 7 << int(DrawWindow::FillRectangle);
+    QTest::newRow("Pen") << "Pen" << -1 << int(Drawing::Pen);
+    QTest::newRow("Rectangle") << "Rectangle" << -1 << int(Drawing::Rectangle);
+    QTest::newRow("Circle is 4") << "Circle" << -1 << int(Drawing::Circle);
+    QTest::newRow("Line is 3") << "Line" << -1 << int(Drawing::Line);
+    QTest::newRow("FillRectangle") << "FillRectangle" << -1 << int(Drawing::FillRectangle);
+    QTest::newRow("FillCircle") << "FillCircle" << -1 << int(Drawing::FillCircle);
+    QTest::newRow("first empty row keeps the tool") << "" << 6 << int(Drawing::FillRectangle);
+    QTest::newRow("second empty row keeps the tool") << "" << 7 << int(Drawing::FillRectangle);
 }
 
 void ToolPaletteTest::toolRowsSetTheToolCode()
 {
+    QFETCH(QString, caption);
     QFETCH(int, row);
     QFETCH(int, code);
-    chooseTool(FillRectangleRow);
-    chooseTool(row);
-    QCOMPARE(DrawWindow::instance().drawtools, code);
+    platform::PopupMenu& menu = *ToolWindow::instance().ToolMenu;
+    chooseCaption(menu, QStringLiteral("FillRectangle"));
+    if (caption.isEmpty()) {
+        QCOMPARE(menu.List(row), QString());
+        menu.chooseRow(row);
+    } else {
+        chooseCaption(menu, caption);
+    }
+    QCOMPARE(DrawWindow::instance().drawing().drawtools, code);
 }
 
 void ToolPaletteTest::colourRowsSetTheColour_data()
 {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<Color>("colour");
-    QTest::newRow("Black") << 0 << RGB(0, 0, 0);
-    QTest::newRow("Red") << 1 << RGB(255, 0, 0);
-    QTest::newRow("Green") << 2 << RGB(0, 255, 0);
-    QTest::newRow("Blue") << 3 << RGB(0, 0, 255);
-    QTest::newRow("White") << 4 << RGB(255, 255, 255);
-    QTest::newRow("Purple") << 5 << RGB(192, 64, 192);
-    QTest::newRow("Yellow") << 6 << RGB(251, 255, 116);
-    QTest::newRow("Pink") << 7 << RGB(240, 24, 128);
+    QTest::newRow("Black") << "Black" << RGB(0, 0, 0);
+    QTest::newRow("Red") << "Red" << RGB(255, 0, 0);
+    QTest::newRow("Green") << "Green" << RGB(0, 255, 0);
+    QTest::newRow("Blue") << "Blue" << RGB(0, 0, 255);
+    QTest::newRow("White") << "White" << RGB(255, 255, 255);
+    QTest::newRow("Purple") << "Purple" << RGB(192, 64, 192);
+    QTest::newRow("Yellow") << "Yellow" << RGB(251, 255, 116);
+    QTest::newRow("Pink") << "Pink" << RGB(240, 24, 128);
 }
 
 void ToolPaletteTest::colourRowsSetTheColour()
 {
-    QFETCH(int, row);
+    QFETCH(QString, caption);
     QFETCH(Color, colour);
-    chooseColor(row == 1 ? 2 : 1);
-    chooseColor(row);
-    QCOMPARE(DrawWindow::instance().Dcolor, colour);
+    platform::PopupMenu& menu = *ToolWindow::instance().ColorMENU;
+    chooseCaption(menu, caption == QLatin1String("Red") ? QStringLiteral("Green") : QStringLiteral("Red"));
+    chooseCaption(menu, caption);
+    QCOMPARE(DrawWindow::instance().drawing().Dcolor, colour);
 }
 
+// "1" to "10" set that pen size. "Free" draws one from 0 to 9 each time it is chosen: over many
+// choices every one of them, 0 included (which draws no pattern).
 void ToolPaletteTest::sizeRowsSetThePenSize()
 {
-    DrawWindow& drawing = DrawWindow::instance();
-    for (int row = 0; row < 10; ++row) {
-        ToolWindow::instance().SizeMenu->chooseRow(row);
-        QCOMPARE(drawing.DSize, row + 1);
+    const Drawing& drawing = DrawWindow::instance().drawing();
+    platform::PopupMenu& menu = *ToolWindow::instance().SizeMenu;
+    for (int size = 1; size <= 10; ++size) {
+        chooseCaption(menu, QString::number(size));
+        QCOMPARE(drawing.DSize, size);
     }
-    // "Free": from 0 to 9.
     platform::setRandomSeedForTesting(3);
-    const int expected = platform::toInt32(platform::Rnd() * 10);
-    platform::setRandomSeedForTesting(3);
-    ToolWindow::instance().SizeMenu->chooseRow(ToolWindow::kFreeSizeRow);
-    QCOMPARE(drawing.DSize, expected);
+    std::set<int> sizes;
+    for (int i = 0; i < 100; ++i) {
+        chooseCaption(menu, QStringLiteral("Free"));
+        sizes.insert(drawing.DSize);
+    }
+    QCOMPARE(sizes, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// The palette's "Free" draws a new colour of three independent components each time it is chosen
+// (unlike the canvas's, its blue can lie below its red); "ColorPicker" asks each time.
 void ToolPaletteTest::freeAndPickerActEachTimeTheyAreChosen()
 {
-    DrawWindow& drawing = DrawWindow::instance();
+    const Drawing& drawing = DrawWindow::instance().drawing();
     platform::setRandomSeedForTesting(5);
-    const int red = platform::toInt32(platform::Rnd() * 255);
-    const int green = platform::toInt32(platform::Rnd() * 255);
-    const int blue = platform::toInt32(platform::Rnd() * 255);
-    platform::setRandomSeedForTesting(5);
-    chooseColor(FreeColorRow);
-    QCOMPARE(drawing.Dcolor, RGB(red, green, blue));
-    chooseColor(FreeColorRow);
-    QVERIFY(drawing.Dcolor != RGB(red, green, blue));
+    std::set<std::uint32_t> colours;
+    bool blueBelowRed = false;
+    for (int i = 0; i < 20; ++i) {
+        chooseCaption(*ToolWindow::instance().ColorMENU, QStringLiteral("Free"));
+        colours.insert(drawing.Dcolor.rgb);
+        blueBelowRed |= drawing.Dcolor.blue() < drawing.Dcolor.red();
+    }
+    QCOMPARE(colours.size(), size_t(20));
+    QVERIFY(blueBelowRed);
 
     dialogs().colorAnswers = {RGB(12, 34, 56), std::nullopt};
-    chooseColor(ColorPickerRow);
+    chooseCaption(*ToolWindow::instance().ColorMENU, QStringLiteral("ColorPicker"));
     QCOMPARE(drawing.Dcolor, RGB(12, 34, 56));
     QCOMPARE(dialogs().colorPrompts, QStringList{QStringLiteral("好きな色を選んでください")});
     // Chosen again and cancelled: the colour stays.
-    chooseColor(ColorPickerRow);
+    chooseCaption(*ToolWindow::instance().ColorMENU, QStringLiteral("ColorPicker"));
     QCOMPARE(dialogs().colorPrompts.size(), 2);
     QCOMPARE(drawing.Dcolor, RGB(12, 34, 56));
 }
 
 void ToolPaletteTest::fillCoversTheDrawingUntilUndo()
 {
-    DrawWindow& drawing = DrawWindow::instance();
+    DrawWindow& window = DrawWindow::instance();
     drawRedSquare({10, 10, 20, 20});
     chooseColor(BlueRow);
     ToolWindow::instance().Fill->Push();
     QCOMPARE(inkOf(backBuffer(), kBlue), QRect(0, 0, 300, 300));
     // Shown at once, through the window's own surface.
-    QCOMPARE(pixelAt(grabClient(drawing), 150, 150), kBlue);
-    QCOMPARE(pixelAt(grabClient(drawing), 15, 15), kBlue);
+    QCOMPARE(pixelAt(grabClient(window), 150, 150), kBlue);
+    QCOMPARE(pixelAt(grabClient(window), 15, 15), kBlue);
 
     // The canvas's own drawing shows over it.
     chooseTool(FillRectangleRow);
     chooseColor(RedRow);
     stroke({100, 100}, {{120, 120}});
-    QCOMPARE(pixelAt(grabClient(drawing), 110, 110), kRed);
+    QCOMPARE(pixelAt(grabClient(window), 110, 110), kRed);
 
-    drawing._EditUndo_Action();
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kBlue), QRect(0, 0, 300, 300));
     QCOMPARE(pixelAt(backBuffer(), 110, 110), kBlue);
     stroke({200, 200}, {{210, 210}});
     ToolWindow::instance().Fill->Push();  // red all over
-    drawing._EditUndo_Action();
+    window._EditUndo_Action();
     QCOMPARE(inkOf(backBuffer(), kRed), QRect(200, 200, 10, 10));
-    QCOMPARE(pixelAt(grabClient(drawing), 150, 150), kBlue);
+    QCOMPARE(pixelAt(grabClient(window), 150, 150), kBlue);
 }
 
 void ToolPaletteTest::openPictureStretchesItOverTheDrawing()
@@ -257,7 +270,7 @@ void ToolPaletteTest::patternButtonsSaveTheDrawingForUndo()
         button->Push();
         DrawWindow::instance()._EditUndo_Action();
         QVERIFY2(inkOf(backBuffer(), kRed) == QRect(10, 10, 20, 20), qPrintable(button->Caption()));
-        DrawWindow::instance().jpicture->graphics().ClearRect(0, 0, 300, 300);
+        DrawWindow::instance().drawing().jpicture->graphics().ClearRect(0, 0, 300, 300);
     }
 }
 

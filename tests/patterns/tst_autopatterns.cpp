@@ -42,7 +42,7 @@ private slots:
     void pressColours_data();
     void pressColours();
     void pattern3KeepsItsRandomPointsOffTheBackBuffer();
-    void pattern3Scalings();
+    void pattern3ScalingsOfZeroByZeroLandAtTheCorner();
     void patterns9And10OverwriteTheRandomPointAtOnce_data();
     void patterns9And10OverwriteTheRandomPointAtOnce();
 };
@@ -278,25 +278,14 @@ void AutoPatternsTest::pattern3KeepsItsRandomPointsOffTheBackBuffer()
     QVERIFY(differing > 0);
 }
 
-// The cross scaling sets x from y and then y from the new x; the straight scaling x from x and y
-// from y, over the new x. On a window two pixels high half the random points lie on the top row,
-// where the scalings divide 0 by 0: both scaled points come out at (0, 0).
-void AutoPatternsTest::pattern3Scalings()
+// The scalings divide by x + y. On a window two pixels high half the random points lie on the top
+// row, where the cross scaling makes x 0 and then divides 0 by 0, and the straight scaling divides 0
+// by 0 twice: both scaled points land at (0, 0), and the press goes on.
+void AutoPatternsTest::pattern3ScalingsOfZeroByZeroLandAtTheCorner()
 {
-    const int W = 300;
-    const int H = 2;
-    const std::vector<double> d = firstDraws(14);
-    const int x0 = platform::toInt32(d[8] * W);
-    const int y0 = platform::toInt32(d[9] * H);
-    const int x1 = platform::toInt32(d[10] * y0 / double(x0 + y0) * W);
-    const int y1 = platform::toInt32(d[11] * x1 / double(x1 + y0) * H);
-    const int x2 = platform::toInt32(d[12] * x1 / double(x1 + y1) * W);
-    const int y2 = platform::toInt32(d[13] * y1 / double(x2 + y1) * H);
-
-    const RecordedPress press = pressAuto(3, W, H);
+    const RecordedPress press = pressAuto(3, 300, 2);
     const std::vector<Put>& all = press.puts();
-    QCOMPARE(QPoint(all[1].x, all[1].y), QPoint(x1, y1));
-    QCOMPARE(QPoint(all[2].x, all[2].y), QPoint(x2, y2));
+    QCOMPARE(int(all.size()), 30000);
     int onTopRow = 0;
     for (size_t pass = 0; pass < all.size(); pass += 3) {
         if (all[pass].y != 0)

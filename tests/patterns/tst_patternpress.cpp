@@ -90,7 +90,7 @@ void PatternPressTest::eachPenSizeDrawsItsPattern()
     const Draw draw = isAuto ? drawAutoPattern : drawGeneratorPattern;
 
     chooseSize(penSize);
-    QCOMPARE(DrawWindow::instance().DSize, penSize);
+    QCOMPARE(DrawWindow::instance().drawing().DSize, penSize);
     const QImage before = drawing();
     QCOMPARE(screen(), before);
 
@@ -133,7 +133,7 @@ void PatternPressTest::penSizeZeroDrawsNothingButTakesTheUndoCopy()
 {
     QFETCH(QString, button);
     ToolWindow& palette = ToolWindow::instance();
-    DrawWindow::instance().DSize = 0;
+    DrawWindow::instance().drawing().DSize = 0;
     const QImage before = drawing();
     (button == QLatin1String("Auto") ? palette.Auto : palette.Generator)->Push();
     QCOMPARE(drawing(), before);
