@@ -1,7 +1,7 @@
-// The note keyboard's figures: how long its window takes to open (and what start-up pays to make
-// and close it), against an empty window of the same layout made the same way; how long the engine
-// takes to make, and where that time goes; how long a key takes to reach the synthesiser and, with a
-// sound server, to sound at its default sink: the first note after the window opens and later ones.
+// The note keyboard's figures: how long its window takes to open, against an empty window of the
+// same layout made the same way; how long the engine takes to make, and where that time goes; how
+// long a key takes to reach the synthesiser and, with a sound server, to sound at its default sink:
+// the first note after the window opens and later ones.
 //   bench_notekeyboard [runs]
 // Run it with a PulseAudio server for the figures at the sink (without one the notes render offline).
 #include "bench/BenchSupport.h"
@@ -62,9 +62,8 @@ public:
 
 void measure(int runs)
 {
-    App& app = App::instance();
     // The first time the window is shown it pays for what Qt makes once (styles, fonts): the
-    // user's first opening, since start-up makes and closes it before anything is painted.
+    // user's first opening.
     const double firstOpenMs = msOf([] {
         ZOZEV::instance();
         QCoreApplication::processEvents();
@@ -72,7 +71,7 @@ void measure(int runs)
     ZOZEV::instance().Close();
     flushDeletes();
 
-    std::vector<double> reference, opening, startUp;
+    std::vector<double> reference, opening;
     for (int run = 0; run < runs; ++run) {
         reference.push_back(msOf([] {
             auto* empty = new EmptyKeyboardWindow;
@@ -87,13 +86,6 @@ void measure(int runs)
         }));
         ZOZEV::instance().Close();
         flushDeletes();
-        // What the application's Open event does with the window.
-        startUp.push_back(msOf([&app] {
-            ZOZEV::instance().NotePlayer1->PlayNote(app.LastPitch, 0);
-            app.MyInstrument = ZOZEV::instance().MusicPopupMenu->ListIndex() + 1;
-            ZOZEV::instance().Close();
-            flushDeletes();
-        }));
     }
 
     std::printf("note keyboard window, %d opens (medians):\n", runs);
@@ -101,7 +93,6 @@ void measure(int runs)
     std::printf("  empty window of its layout, open and close: %8.2f ms\n", median(reference));
     std::printf("  the note keyboard opened:                   %8.2f ms  (%.2f x the empty window)\n",
                 median(opening), median(opening) / median(reference));
-    std::printf("  start-up's make, silence and close:         %8.2f ms\n", median(startUp));
 }
 
 // Making the engine, as the window's note player starts it on a thread of its own; here on this
