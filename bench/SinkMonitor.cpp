@@ -35,12 +35,13 @@ SinkMonitor::~SinkMonitor()
         pa_simple_free(m_stream);
 }
 
-bool SinkMonitor::start(std::string* error)
+bool SinkMonitor::start(std::string* error, int latencyMs)
 {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 2};
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.fragsize = kFramesPerRead * 2 * sizeof(float);
+    const int framesPerFragment = latencyMs > 0 ? latencyMs * kRate / 1000 : kFramesPerRead;
+    attributes.fragsize = framesPerFragment * 2 * sizeof(float);
     int code = 0;
     m_stream = pa_simple_new(nullptr, "bench_notekeyboard", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
                              "what the sink plays", &spec, nullptr, &attributes, &code);
@@ -70,6 +71,10 @@ void SinkMonitor::listen()
             const std::lock_guard lock(m_lock);
             if (m_stop)
                 return;
+            if (m_recording) {
+                for (int frame = 0; frame < kFramesPerRead; ++frame)
+                    m_recorded.push_back(std::max(std::fabs(samples[2 * frame]), std::fabs(samples[2 * frame + 1])));
+            }
             m_blocks.push_back(block);
             while (m_blocks.front().start < arrived - kKept) {
                 m_blocks.pop_front();
@@ -112,4 +117,53 @@ bool SinkMonitor::waitForSilence(std::chrono::milliseconds quiet, std::chrono::m
         if (m_arrived.wait_until(lock, deadline) == std::cv_status::timeout)
             return false;
     }
+}
+
+void SinkMonitor::startRecording()
+{
+    const std::lock_guard lock(m_lock);
+    m_recorded.clear();
+    m_recording = true;
+}
+
+size_t SinkMonitor::recordedFrames()
+{
+    const std::lock_guard lock(m_lock);
+    return m_recorded.size();
+}
+
+std::vector<float> SinkMonitor::takeRecording()
+{
+    const std::lock_guard lock(m_lock);
+    m_recording = false;
+    return std::move(m_recorded);
+}
+
+Dropouts countDropouts(const std::vector<float>& levels, int sampleRate, double spanSeconds, double minimumMs)
+{
+    Dropouts found;
+    const auto onset = std::find_if(levels.begin(), levels.end(), [](float level) { return level > kAudible; });
+    if (onset == levels.end())
+        return found;
+    found.heard = true;
+    const auto span = static_cast<std::ptrdiff_t>(spanSeconds * sampleRate);
+    found.complete = levels.end() - onset >= span;
+    const auto end = found.complete ? onset + span : levels.end();
+    const double minimumFrames = minimumMs * sampleRate / 1000.0;
+    int zeros = 0;
+    auto endRun = [&] {
+        if (zeros >= minimumFrames) {
+            ++found.count;
+            found.longestMs = std::max(found.longestMs, zeros * 1000.0 / sampleRate);
+        }
+        zeros = 0;
+    };
+    for (auto level = onset; level != end; ++level) {
+        if (*level == 0.0f)
+            ++zeros;
+        else
+            endRun();
+    }
+    endRun();
+    return found;
 }

@@ -1,9 +1,12 @@
-// The note keyboard's figures: how long its window takes to open, against an empty window of the
-// same layout made the same way; how long the engine takes to make, and where that time goes; how
-// long a key takes to reach the synthesiser and, with a sound server, to sound at its default sink:
-// the first note after the window opens and later ones.
-//   bench_notekeyboard [runs]
-// Run it with a PulseAudio server for the figures at the sink (without one the notes render offline).
+// The note keyboard's figures: how long the engine takes to make, the first time in a process and
+// later; how long its window takes to open, against an empty window of the same layout made the same
+// way; how long a key takes to reach the synthesiser and, with a sound server, to sound at its
+// default sink: the first note of a program just started, the first after the window opens again,
+// and later ones; the dropouts in held notes at the sink, with the machine otherwise idle and with
+// a busy loop on every core; and what the program keeps running once the keyboard is closed.
+//   bench_notekeyboard [runs] [holds]
+// Run it with a PulseAudio server for the figures at the sink (without one the notes render
+// offline, and only the figures up to the synthesiser call are given).
 #include "bench/BenchSupport.h"
 #include "notekeyboard/ZOZEV.h"
 #include "platform/Application.h"
@@ -16,16 +19,24 @@
 #endif
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +44,7 @@
 namespace {
 
 using bench::median;
+using Clock = std::chrono::steady_clock;
 
 double msOf(const std::function<void()>& step)
 {
@@ -42,10 +54,66 @@ double msOf(const std::function<void()>& step)
     return timer.nsecsElapsed() / 1e6;
 }
 
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Runs the event loop for `ms`, asleep while it has nothing to do: a loop that polled would load a
+// core of its own and count in the figures of CPU use.
+void waitWithEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void closeKeyboard()
+{
+    if (ZOZEV* open = ZOZEV::existing()) {
+        open->Close();
+        flushDeletes();
+    }
+}
+
+// The machine's load as `uptime` gives it, over the last minute.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
+}
+
+// A busy loop on every core (`yes > /dev/null`), for as long as it lives.
+class CpuLoad {
+public:
+    CpuLoad()
+    {
+        for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+            auto process = std::make_unique<QProcess>();
+            process->setStandardOutputFile(QProcess::nullDevice());
+            process->start(QStringLiteral("yes"), {});
+            m_processes.push_back(std::move(process));
+        }
+        waitWithEvents(500);  // the scheduler has them all running
+    }
+    ~CpuLoad()
+    {
+        for (auto& process : m_processes) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
 
 // The window the note keyboard is measured against: its layout, without its controls.
 class EmptyKeyboardWindow : public platform::Window {
@@ -60,7 +128,35 @@ public:
     }
 };
 
-void measure(int runs)
+// Making the engine, as the window's note player starts it on a thread of its own; here on this
+// thread, to time it: the first time in the process (the module and the sound libraries loaded),
+// then again, the module and the sound font, then the same with the live output opened.
+void measureEngine(int runs)
+{
+    const double firstMs = msOf([] { platform::Synthesizer::instance(); });
+    const double outputMs = platform::Synthesizer::instance().outputLatencyMs();
+    std::vector<double> offline, live;
+    for (int run = 0; run < runs; ++run) {
+        offline.push_back(msOf([] {
+            platform::SynthesizerOptions options;
+            options.liveAudio = false;
+            platform::loadSynthesizer(options);
+        }));
+        platform::Synthesizer::resetForTesting(nullptr);
+        live.push_back(msOf([] { platform::Synthesizer::instance(); }));
+    }
+    platform::Synthesizer::resetForTesting(nullptr);
+    std::printf("engine made (%d makes after the first, medians):\n", runs);
+    std::printf("  first in the process, output opened:         %8.2f ms\n", firstMs);
+    std::printf("  module and sound font loaded:                %8.2f ms\n", median(offline));
+    std::printf("  and the live output opened:                  %8.2f ms\n", median(live));
+    if (outputMs > 0)
+        std::printf("  live output latency as configured:           %8.2f ms\n", outputMs);
+    else
+        std::printf("  live output: none opened (the notes render offline)\n");
+}
+
+void measureWindow(int runs)
 {
     // The first time the window is shown it pays for what Qt makes once (styles, fonts): the
     // user's first opening.
@@ -68,8 +164,7 @@ void measure(int runs)
         ZOZEV::instance();
         QCoreApplication::processEvents();
     });
-    ZOZEV::instance().Close();
-    flushDeletes();
+    closeKeyboard();
 
     std::vector<double> reference, opening;
     for (int run = 0; run < runs; ++run) {
@@ -84,40 +179,14 @@ void measure(int runs)
             ZOZEV::instance();
             QCoreApplication::processEvents();
         }));
-        ZOZEV::instance().Close();
-        flushDeletes();
+        closeKeyboard();
     }
 
     std::printf("note keyboard window, %d opens (medians):\n", runs);
-    std::printf("  first open, its controls painted first:     %8.2f ms\n", firstOpenMs);
-    std::printf("  empty window of its layout, open and close: %8.2f ms\n", median(reference));
-    std::printf("  the note keyboard opened:                   %8.2f ms  (%.2f x the empty window)\n",
+    std::printf("  first open, its controls painted first:      %8.2f ms\n", firstOpenMs);
+    std::printf("  empty window of its layout, open and close:  %8.2f ms\n", median(reference));
+    std::printf("  the note keyboard opened:                    %8.2f ms  (%.2f x the empty window)\n",
                 median(opening), median(opening) / median(reference));
-}
-
-// Making the engine, as the window's note player starts it on a thread of its own; here on this
-// thread, to time it: the module and the sound font, then the same with the live output opened.
-void measureEngine(int runs)
-{
-    std::vector<double> offline, live;
-    for (int run = 0; run < runs; ++run) {
-        offline.push_back(msOf([] {
-            platform::SynthesizerOptions options;
-            options.liveAudio = false;
-            platform::loadSynthesizer(options);
-        }));
-        platform::Synthesizer::resetForTesting(nullptr);
-        live.push_back(msOf([] { platform::Synthesizer::instance(); }));
-    }
-    const double outputMs = platform::Synthesizer::instance().outputLatencyMs();
-    platform::Synthesizer::resetForTesting(nullptr);
-    std::printf("engine made off the GUI thread (%d makes, medians):\n", runs);
-    std::printf("  module and sound font loaded:               %8.2f ms\n", median(offline));
-    std::printf("  and the live output opened:                 %8.2f ms\n", median(live));
-    if (outputMs > 0)
-        std::printf("  live output latency as configured:          %8.2f ms\n", outputMs);
-    else
-        std::printf("  live output: none opened (the notes render offline)\n");
 }
 
 // A key of the note keyboard as the user plays it: a typed key or a mouse press on a key.
@@ -141,17 +210,10 @@ void silence(ZOZEV& window)
     QApplication::sendEvent(window.widget(), &press);
 }
 
-void waitWithEvents(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// One note from its key: how long the key took to reach the synthesiser, and, when the sink is
-// listened to, how long until it sounded there (none: nothing sounded within two seconds).
+// One note from its key: when it was pressed, how long it took to reach the synthesiser, and, when
+// the sink is listened to, how long until it sounded there (none: nothing sounded within two seconds).
 struct NoteTimes {
+    Clock::time_point pressed;
     double toSynthesizerMs;
     std::optional<double> toSoundMs;
 };
@@ -162,38 +224,85 @@ using Sink = SinkMonitor;
 struct Sink {};
 #endif
 
-NoteTimes playOne(ZOZEV& window, const std::function<void(ZOZEV&)>& key, Sink* sink)
+// Looks up when a note pressed at `pressed` sounded; the sink keeps what it played, so this may
+// come later than the note, from another process's press.
+std::optional<double> soundedAfter(Sink* sink, Clock::time_point pressed)
 {
-    const auto pressed = std::chrono::steady_clock::now();
-    NoteTimes times{msOf([&] { key(window); }), std::nullopt};
 #ifdef LUMOPAD_BENCH_SINK
     if (sink) {
         if (const auto sounded = sink->soundAfter(pressed, std::chrono::seconds(2)))
-            times.toSoundMs = std::chrono::duration<double, std::milli>(*sounded - pressed).count();
-        silence(window);
-        sink->waitForSilence(std::chrono::milliseconds(200), std::chrono::seconds(5));
-        return times;
+            return msBetween(pressed, *sounded);
     }
 #endif
+    return std::nullopt;
+}
+
+void waitForSilence(Sink* sink)
+{
+#ifdef LUMOPAD_BENCH_SINK
+    if (sink)
+        sink->waitForSilence(std::chrono::milliseconds(200), std::chrono::seconds(5));
+#endif
+}
+
+NoteTimes playOne(ZOZEV& window, const std::function<void(ZOZEV&)>& key, Sink* sink)
+{
+    const auto pressed = Clock::now();
+    NoteTimes times{pressed, msOf([&] { key(window); }), std::nullopt};
+    if (sink) {
+        times.toSoundMs = soundedAfter(sink, pressed);
+        silence(window);
+        waitForSilence(sink);
+        return times;
+    }
     // Without a live output, keep the offline engine's queue short, as an output would.
     std::vector<float> left(441), right(441);
     platform::Synthesizer::instance().render(441, left.data(), right.data());
     return times;
 }
 
-// The first note after the window opens, `afterMs` after it, with an engine and an output stream
-// made afresh for the window as at the program's first opening.
-NoteTimes firstNote(int afterMs, Sink* sink)
+// The first note after the window opens again, `afterMs` after it: the engine made for an earlier
+// window is kept, its output opened afresh.
+NoteTimes firstNoteAfterReopening(int afterMs, Sink* sink)
 {
-    if (ZOZEV* open = ZOZEV::existing()) {
-        open->Close();
-        flushDeletes();
-    }
-    platform::Synthesizer::resetForTesting(nullptr);
+    closeKeyboard();
+    waitWithEvents(300);  // the output has closed
     ZOZEV& window = ZOZEV::instance();
     App::instance().MyPitch = 0;
     waitWithEvents(afterMs);
     return playOne(window, typeC, sink);
+}
+
+// The first note of a program just started, `afterMs` after its keyboard opened: this program run
+// again, which plays it and says when it pressed the key.
+std::optional<NoteTimes> firstNoteOfAProgram(int afterMs, Sink* sink)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-note"), QString::number(afterMs)});
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        return std::nullopt;
+    const QStringList said = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+    if (said.size() != 2)
+        return std::nullopt;
+    const Clock::time_point pressed{Clock::duration(said[0].toLongLong())};
+    NoteTimes times{pressed, said[1].toDouble(), soundedAfter(sink, pressed)};
+    waitForSilence(sink);
+    return times;
+}
+
+// What runs in that program: the start-up, the keyboard, the key after `afterMs`, the space bar
+// half a second after it.
+void playFirstNoteAndQuit(int afterMs)
+{
+    ZOZEV& window = ZOZEV::instance();
+    App::instance().MyPitch = 0;
+    waitWithEvents(afterMs);
+    const auto pressed = Clock::now();
+    const double toCallMs = msOf([&] { typeC(window); });
+    std::printf("%lld %.3f", static_cast<long long>(pressed.time_since_epoch().count()), toCallMs);
+    std::fflush(stdout);
+    waitWithEvents(500);
+    silence(window);
 }
 
 void printRow(const char* what, const std::vector<NoteTimes>& notes)
@@ -207,7 +316,12 @@ void printRow(const char* what, const std::vector<NoteTimes>& notes)
         else
             ++silent;
     }
-    std::printf("  %-42s %8.3f ms", what, median(toCall));
+    if (toCall.empty()) {
+        std::printf("  %-44s not measured\n", what);
+        return;
+    }
+    std::printf("  %-44s %8.3f ms (%.1f to %.1f)", what, median(toCall), *std::min_element(toCall.begin(), toCall.end()),
+                *std::max_element(toCall.begin(), toCall.end()));
     if (!toSound.empty())
         std::printf("  %8.1f ms (%.1f to %.1f)", median(toSound), *std::min_element(toSound.begin(), toSound.end()),
                     *std::max_element(toSound.begin(), toSound.end()));
@@ -216,27 +330,15 @@ void printRow(const char* what, const std::vector<NoteTimes>& notes)
     std::printf("\n");
 }
 
-void measureNotes(int runs)
+void measureNotes(int runs, Sink* sink)
 {
-    Sink* sink = nullptr;
-#ifdef LUMOPAD_BENCH_SINK
-    SinkMonitor monitor;
-    std::string why;
-    if (monitor.start(&why)) {
-        sink = &monitor;
-        // A sink that idled before anyone listened may hold up to two seconds it rendered ahead,
-        // which a new stream waits out; once it is listened to at a low latency it keeps none.
-        waitWithEvents(2100);
-    } else
-        std::printf("sound at the sink not measured: no sound server (%s)\n", why.c_str());
-#else
-    std::printf("sound at the sink not measured: built without libpulse-simple\n");
-#endif
-
-    std::vector<NoteTimes> atOnce, halfASecondOn, typed, pressed;
+    std::vector<NoteTimes> atOnce, afterAFifth, afterHalfASecond, reopened, typed, pressed;
     for (int run = 0; run < runs; ++run) {
-        atOnce.push_back(firstNote(0, sink));
-        halfASecondOn.push_back(firstNote(500, sink));
+        for (auto [afterMs, row] : {std::pair{0, &atOnce}, std::pair{200, &afterAFifth}, std::pair{500, &afterHalfASecond}}) {
+            if (const auto note = firstNoteOfAProgram(afterMs, sink))
+                row->push_back(*note);
+        }
+        reopened.push_back(firstNoteAfterReopening(200, sink));
     }
     ZOZEV& window = ZOZEV::instance();
     for (int run = 0; run < runs * 2; ++run) {
@@ -244,20 +346,165 @@ void measureNotes(int runs)
         pressed.push_back(playOne(window, pressMiddleC, sink));
     }
     const bool played = App::instance().LastPitch == 60;
-    window.Close();
     if (!played)
         std::fprintf(stderr, "a key did not play: the figures below measure nothing\n");
 
-    if (sink) {
-        std::printf("a key's note (medians; to sound: at the default sink, with the range):\n");
-        std::printf("  %-42s %11s  %11s\n", "", "to the call", "to sound");
-    } else {
-        std::printf("a key's note, to the synthesiser call (medians):\n");
-    }
-    printRow("first note, key as the window opens:", atOnce);
-    printRow("first note, key 0.5 s after it opens:", halfASecondOn);
+    std::printf("a key's note, load %s (medians and ranges; to sound: at the default sink):\n", qPrintable(loadAverage()));
+    std::printf("  %-44s %23s  %23s\n", "", "to the synthesiser call", "to sound");
+    printRow("program just started, key as its window opens:", atOnce);
+    printRow("program just started, key 0.2 s after:", afterAFifth);
+    printRow("program just started, key 0.5 s after:", afterHalfASecond);
+    printRow("window opened again, key 0.2 s after:", reopened);
     printRow("later notes, typed key:", typed);
     printRow("later notes, mouse press on a key:", pressed);
+}
+
+#ifdef LUMOPAD_BENCH_SINK
+// Holds middle C for `seconds` on the open keyboard, `holds` times, and prints the dropouts the sink
+// played in each hold.
+void measureHolds(const char* condition, int holds, double seconds, SinkMonitor& sink)
+{
+    ZOZEV& window = ZOZEV::instance();
+    App::instance().MyPitch = 0;
+    const QString loadBefore = loadAverage();
+    std::vector<int> counts;
+    double longestMs = 0;
+    int unheard = 0;
+    for (int hold = 0; hold < holds; ++hold) {
+        sink.waitForSilence(std::chrono::milliseconds(200), std::chrono::seconds(5));
+        sink.startRecording();
+        typeC(window);
+        waitWithEvents(static_cast<int>(seconds * 1000) + 300);
+        silence(window);
+        // What the sink played reaches us late on a busy machine: wait for the whole hold.
+        QElapsedTimer waited;
+        waited.start();
+        while (sink.recordedFrames() < (seconds + 0.8) * 44100 && waited.elapsed() < 5000)
+            waitWithEvents(50);
+        const Dropouts found = countDropouts(sink.takeRecording(), 44100, seconds, 1.0);
+        if (!found.heard || !found.complete) {
+            ++unheard;
+            continue;
+        }
+        counts.push_back(found.count);
+        longestMs = std::max(longestMs, found.longestMs);
+    }
+    std::printf("  %-34s load %5s to %5s:", condition, qPrintable(loadBefore), qPrintable(loadAverage()));
+    for (const int count : counts)
+        std::printf(" %d", count);
+    if (!counts.empty())
+        std::printf("  (most %d, longest %.1f ms)", *std::max_element(counts.begin(), counts.end()), longestMs);
+    if (unheard > 0)
+        std::printf(", %d holds not recorded whole", unheard);
+    std::printf("\n");
+}
+
+// Recorded as a recorder at 20 ms would record the sink: the figures at the sink above ask the
+// server for a far shorter latency, which a machine under load keeps less well.
+void measureDropouts(int holds)
+{
+    constexpr double kHoldSeconds = 3;
+    SinkMonitor sink;
+    std::string why;
+    if (!sink.start(&why, 20)) {
+        std::printf("dropouts not measured: %s\n", why.c_str());
+        return;
+    }
+    waitWithEvents(2100);
+    std::printf("dropouts at the sink recorded at 20 ms (runs of digital zero of 1 ms or more) in each %.0f-second\n"
+                "hold of middle C:\n",
+                kHoldSeconds);
+    measureHolds("the machine otherwise idle,", holds, kHoldSeconds, sink);
+    {
+        const CpuLoad load;
+        measureHolds("a busy loop on every core,", holds, kHoldSeconds, sink);
+    }
+}
+#endif
+
+// CPU time this process used over the next `ms`, in ms of CPU per second.
+double cpuPerSecond(int ms)
+{
+    auto used = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+               + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    };
+    const double before = used();
+    waitWithEvents(ms);
+    return (used() - before) * 1000.0 / ms;
+}
+
+int threadCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The streams the sound server plays for its clients, as `pactl list short sink-inputs` lists them.
+QString soundServerStreams()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return QStringLiteral("(pactl did not answer)");
+    return QString::number(QString::fromLatin1(pactl.readAllStandardOutput()).count(QLatin1Char('\n')));
+}
+
+// What runs in a program whose keyboard is open and idle, then closed: this program run again, so
+// that nothing of the figures above runs beside it.
+void reportIdleAndQuit()
+{
+    ZOZEV::instance();
+    platform::Synthesizer::instance();  // the output open, as at the first note
+    waitWithEvents(1000);
+    std::printf("  keyboard open, no key played:      %6.1f ms of CPU a second, %2d threads, streams at the sink: %s\n",
+                cpuPerSecond(3000), threadCount(), qPrintable(soundServerStreams()));
+    closeKeyboard();
+    waitWithEvents(1000);
+    std::printf("  keyboard closed 1 s before:        %6.1f ms of CPU a second, %2d threads, streams at the sink: %s\n",
+                cpuPerSecond(3000), threadCount(), qPrintable(soundServerStreams()));
+    std::fflush(stdout);
+}
+
+void measureIdle()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    std::printf("what a program keeps running for the keyboard, load %s:\n", qPrintable(loadAverage()));
+    std::fflush(stdout);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle")});
+    child.waitForFinished(30000);
+}
+
+void measure(int runs, int holds)
+{
+    Sink* sink = nullptr;
+#ifdef LUMOPAD_BENCH_SINK
+    auto monitor = std::make_unique<SinkMonitor>();
+    std::string why;
+    if (monitor->start(&why)) {
+        sink = monitor.get();
+        // A sink that idled before anyone listened may hold up to two seconds it rendered ahead,
+        // which a new stream may wait out; once it is listened to at a low latency it keeps none.
+        waitWithEvents(2100);
+    } else
+        std::printf("sound at the sink not measured: no sound server (%s)\n", why.c_str());
+#else
+    std::printf("sound at the sink not measured: built without libpulse-simple\n");
+#endif
+    std::printf("load at the start (1 minute): %s\n", qPrintable(loadAverage()));
+    measureEngine(runs);
+    measureWindow(runs);
+    measureNotes(runs, sink);
+#ifdef LUMOPAD_BENCH_SINK
+    if (sink) {
+        monitor.reset();
+        measureDropouts(holds);
+    }
+#endif
+    closeKeyboard();
+    measureIdle();
 }
 
 }  // namespace
@@ -265,15 +512,20 @@ void measureNotes(int runs)
 int main(int argc, char** argv)
 {
     bench::prepareQt();
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    const int runs = argc > 1 && !mode.startsWith(QLatin1String("--")) ? std::max(1, std::atoi(argv[1])) : 15;
+    const int holds = argc > 2 && !mode.startsWith(QLatin1String("--")) ? std::max(1, std::atoi(argv[2])) : 5;
     QTemporaryDir settingsFolder;  // the settings file the quit writes stays out of the build
-    return platform::run(1, argv, [&settingsFolder, runs] {
+    return platform::run(1, argv, [&] {
         platform::setApplicationFolderForTesting(settingsFolder.path());
         _Startup();
-        QTimer::singleShot(0, [runs] {
-            measure(runs);
-            measureEngine(runs);
-            measureNotes(runs);
+        QTimer::singleShot(0, [&] {
+            if (mode == QLatin1String("--first-note"))
+                playFirstNoteAndQuit(argc > 2 ? std::atoi(argv[2]) : 0);
+            else if (mode == QLatin1String("--idle"))
+                reportIdleAndQuit();
+            else
+                measure(runs, holds);
             platform::Application::instance()->Quit();
         });
     });

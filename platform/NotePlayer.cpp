@@ -44,11 +44,27 @@ NotePlayer::NotePlayer(Window* window, const QString& name, int instrument)
     : Control(window, name, nullptr, Bounds{}, Locks{})
     , m_instrument(instrument)
 {
-    // Nothing keeps sounding once the window that played it has gone.
-    connect(window, &Window::closed, this, &NotePlayer::silence);
+    // Nothing keeps sounding once the window that played it has gone, and nothing keeps running
+    // for it: its notes first, then its share of the output.
+    connect(window, &Window::closed, this, [this] {
+        silence();
+        leave();
+    });
     // A player is made when its window opens, well before its first key: the synthesiser and its
     // output take that long to be ready, and the sound server a while longer to play a new stream.
-    Synthesizer::prepare();
+    Synthesizer::playerOpened();
+}
+
+NotePlayer::~NotePlayer()
+{
+    leave();
+}
+
+void NotePlayer::leave()
+{
+    if (m_open)
+        Synthesizer::playerClosed();
+    m_open = false;
 }
 
 void NotePlayer::setInstrument(int program)

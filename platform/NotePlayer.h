@@ -9,13 +9,15 @@
 namespace platform {
 
 // A MIDI note player with General MIDI instruments. Every player sounds through the program's one
-// synthesiser. Making a player starts making the synthesiser off the GUI thread, so that the window
-// opens at once and its first note need not wait; switching a note off before the first note sends
-// nothing. Closing the player's window switches off the notes it started.
+// synthesiser. Making a player starts making the synthesiser, or opening its output again, off the
+// GUI thread, so that the window opens at once and its first note need not wait; switching a note
+// off before the first note sends nothing. Closing the player's window switches off the notes it
+// started, and closing the last such window closes the synthesiser's output.
 class NotePlayer : public Control {
     Q_OBJECT
 public:
     NotePlayer(Window* window, const QString& name, int instrument = 1);
+    ~NotePlayer() override;
 
     // General MIDI program number; the synthesiser gets it, kept within 1..128, with the next note.
     int Instrument() const { return m_instrument; }
@@ -30,8 +32,11 @@ public:
     void silence();
 
 private:
+    void leave();
+
     int m_instrument;
     std::set<int> m_sounding;
+    bool m_open = true;  // counted among the synthesiser's players
 };
 
 // Tests: every Instrument and PlayNote that a note player receives, as "Instrument 5" and

@@ -15,31 +15,41 @@ struct SynthesizerOptions {
 };
 
 // The one General MIDI synthesiser of the program, shared by every note player on one MIDI channel.
-// It is made, and its audio output opened, on a thread of its own when the first note player is
-// made, that is when the first window that plays notes opens; the first note takes it over.
+//
+// Its work is done on a thread of its own: making it (the engine module, its sound font, its audio
+// output) when the first note player opens, that is when the first window that plays notes opens, so
+// that the first note need not wait; closing its output when the last player has gone, since an open
+// output keeps an audio thread and a stream at the sound server busy even when nothing sounds; and
+// opening it again for the next player. The engine and its sound font stay. That thread runs only
+// while there is such work, and the engine is touched by one thread at a time: by it while it works,
+// by the GUI thread otherwise. Before the Qt application object goes, the work in hand is finished
+// and the engine, with its output, is deleted.
 //
 // The engine lives in a module of its own: the sound libraries behind it cost more at every start
 // than the whole rest of the start-up. When the module, the sound font or every audio output is
 // missing, the program goes on without sound and says why on stderr; nothing here ever raises.
 class Synthesizer {
 public:
-    // Starts making the synthesiser on a thread of its own and returns at once: loading the engine
-    // and its sound font and starting the output stream then happen before the first key rather
-    // than after it. Does nothing when one is made or being made.
-    static void prepare();
-    // The synthesiser: the one prepared (waited for if it is still being made), else made now.
+    // A note player opened: the first one starts making the synthesiser, or opening its output
+    // again, and returns at once.
+    static void playerOpened();
+    // A note player closed: after the last one the output is closed.
+    static void playerClosed();
+    // The synthesiser, ready to sound: its making or the opening of its output is waited for, and
+    // done now when nobody started it.
     static Synthesizer& instance();
-    // The synthesiser once a note has taken it into use, else null: a note-off never needs it, since
-    // nothing can sound before.
+    // The synthesiser once a note has taken it into use, else null; null as well while its output
+    // opens or closes. A note-off never needs it then: no note of a player sounds while no player
+    // is open.
     static Synthesizer* existing();
     // Why notes cannot sound, the first time it is asked after the synthesiser was taken into use,
     // for the user to be told once; empty when they sound, and when the only fault is that no sound
     // output opened (normal on many machines: stderr says so, and nothing more).
     static std::string takeFailureForUser();
 
-    // Tests: forgets the synthesiser (waiting for one being made); the next one is made with `make`
-    // (null: from the engine module, as the program does), on whichever thread makes it, and what is
-    // wrong with it is said as the program would.
+    // Tests: forgets the synthesiser (waiting for the work in hand); the next one is made with `make`
+    // (null: from the engine module, as the program does), on the synthesiser's own thread, and what
+    // is wrong with it is said as the program would.
     using Factory = std::function<std::unique_ptr<Synthesizer>(std::string* error)>;
     static void resetForTesting(Factory make);
 
@@ -48,11 +58,17 @@ public:
     virtual void noteOn(int program, int note, int velocity) = 0;
     virtual void noteOff(int note) = 0;
 
+    // The live output, which a new engine opens itself when it is made for one: closed when the
+    // last player goes, opened again for the next. An engine made without one ignores both.
+    virtual void openOutput() {}
+    virtual void closeOutput() {}
+
     // Renders the next frames into two buffers of floats. Only an engine made without a live audio
     // output renders this way (the tests'); the others, and the silent stand-in, give false.
     virtual bool render(int frames, float* left, float* right) { return false; }
 
-    // What went wrong while the engine was made, as one line each; empty when nothing did.
+    // What went wrong while the engine was made, or its output last opened, as one line each; empty
+    // when nothing did.
     virtual std::string soundFontError() const { return {}; }
     virtual std::string audioOutputError() const { return {}; }
     // The time a note takes to reach the live output, as configured: the output's buffer.
@@ -60,8 +76,11 @@ public:
 };
 
 // Loads the engine module from beside the executable and makes an engine; null with the reason
-// when the module cannot be loaded.
+// when the module cannot be loaded. On the GUI thread: Qt's application path is not safe to ask for
+// from another.
 std::unique_ptr<Synthesizer> loadSynthesizer(const SynthesizerOptions& options, std::string* error = nullptr);
+// The same as a factory that any thread may run: the module's path is found now, on the GUI thread.
+Synthesizer::Factory engineFromModule(const SynthesizerOptions& options);
 
 }  // namespace platform
 

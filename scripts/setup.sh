@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libfluidsynth-dev libxcb1-dev libuchardet-dev
+  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libfluidsynth-dev libpulse-dev libxcb1-dev libuchardet-dev
   # run time
   qt6-qpa-plugins libqt6multimedia6 libqt6svg6
   timgm6mb-soundfont fonts-ipafont-gothic fonts-ipafont-mincho

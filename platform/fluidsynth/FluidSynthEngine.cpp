@@ -2,11 +2,13 @@
 
 #include "platform/Synthesizer.h"
 #include "platform/fluidsynth/PeakLimiter.h"
+#include "platform/fluidsynth/PulseOutput.h"
 
 #include <fluidsynth.h>
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,24 +17,35 @@ namespace {
 // FluidSynth's last error message: the reason behind a sound font or an audio output that failed.
 // Its other messages, and the lines the ALSA library adds on a machine without a sound card, are
 // dropped: a desktop program has no terminal to speak to, and the engine says what matters itself.
-// The audio thread may log too, hence the lock.
-std::mutex g_errorLock;
-std::string g_lastError;
+// The audio thread may log too, hence the lock; and the log is never deleted, since an engine, and
+// its audio thread, may log into it while the program's statics go.
+struct ErrorLog {
+    std::mutex lock;
+    std::string last;
+};
+
+ErrorLog& errorLog()
+{
+    static auto* log = new ErrorLog;
+    return *log;
+}
 
 void keepLastError(int level, const char* message, void*)
 {
     if (level > FLUID_ERR || !message)
         return;
-    const std::lock_guard lock(g_errorLock);
-    g_lastError = message;
+    ErrorLog& log = errorLog();
+    const std::lock_guard lock(log.lock);
+    log.last = message;
 }
 
 // The last error since the previous call.
 std::string takeLastError()
 {
-    const std::lock_guard lock(g_errorLock);
-    std::string error = g_lastError.empty() ? std::string("no reason given") : g_lastError;
-    g_lastError.clear();
+    ErrorLog& log = errorLog();
+    const std::lock_guard lock(log.lock);
+    std::string error = log.last.empty() ? std::string("no reason given") : log.last;
+    log.last.clear();
     return error;
 }
 
@@ -41,14 +54,18 @@ void discardAlsaMessage(const char*, int, const char*, int, const char*, ...)
 }
 
 // ALSA is reached by name because it is only there as FluidSynth's own dependency.
+// Once for the process: the log functions are the library's globals, which audio threads read.
 void quietSoundLibraries()
 {
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-        fluid_set_log_function(level, keepLastError, nullptr);
-    using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
-    if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
-        set(discardAlsaMessage);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, keepLastError, nullptr);
+        using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+            set(discardAlsaMessage);
+    });
 }
 
 // One channel serves every note player: the program is set before each note that needs another.
@@ -58,19 +75,19 @@ constexpr double kSampleRate = 44100;
 // by; this one puts it near -18 dBFS. The limiter keeps chords of loud notes from clipping.
 constexpr double kGain = 2.5;
 
-// About 10 ms from a key to its sound. PulseAudio keeps one period queued (its target buffer), ALSA
-// every one of its `periods`, so each output gets its own period size.
-struct AudioOutput {
-    const char* driver;
+// The desktop's sound server first, through a stream of our own (see PulseOutput): 20 ms queued
+// there, topped up every 2.9 ms. Measured at a PulseAudio null sink recorded at 20 ms, with a busy
+// loop on every core, 10 ms queued gave dozens of dropouts in a 3-second held note and 20 ms none
+// to one, while a key still sounds in about 15 ms. Its thread takes a low real-time priority, above
+// every ordinary program, where the process may (the figure is a few dropouts per hold where not).
+constexpr PulseOutput::Shape kPulseShape{kSampleRate, 882, 128, 10};
+// Then the sound card itself, through FluidSynth's ALSA driver, which keeps every period queued.
+struct AlsaOutput {
     int periods;
     int periodSize;  // frames
-    int queuedPeriods;
-    double latencyMs() const { return queuedPeriods * periodSize * 1000.0 / kSampleRate; }
+    double latencyMs() const { return periods * periodSize * 1000.0 / kSampleRate; }
 };
-constexpr AudioOutput kOutputs[] = {
-    {"pulseaudio", 2, 441, 1},  // the desktop's sound server first
-    {"alsa", 2, 221, 2},        // then the sound card itself
-};
+constexpr AlsaOutput kAlsa{2, 221};
 
 class FluidSynthEngine : public platform::Synthesizer {
 public:
@@ -93,14 +110,13 @@ public:
             return;
         }
         loadSoundFont(options.soundFont);
-        if (options.liveAudio)
-            openLiveAudio();
+        m_liveAudio = options.liveAudio;
+        openOutput();
     }
 
     ~FluidSynthEngine() override
     {
-        if (m_driver)
-            delete_fluid_audio_driver(m_driver);
+        closeOutput();
         if (m_synth)
             delete_fluid_synth(m_synth);
         if (m_settings)
@@ -126,7 +142,7 @@ public:
 
     bool render(int frames, float* left, float* right) override
     {
-        if (!m_synth || m_driver || frames < 0)
+        if (!m_synth || m_pulse || m_driver || frames < 0)
             return false;
         return renderLimited(frames, left, right);
     }
@@ -163,28 +179,48 @@ private:
             m_soundFontError = "the sound font " + name + " could not be loaded: " + takeLastError();
     }
 
-    void openLiveAudio()
+    static bool renderForPulse(void* engine, int frames, float* left, float* right)
     {
-        // With no output at all the engine runs on and the notes sound nowhere.
-        std::string reasons;
-        for (const AudioOutput& output : kOutputs) {
-            fluid_settings_setstr(m_settings, "audio.driver", output.driver);
-            fluid_settings_setint(m_settings, "audio.periods", output.periods);
-            fluid_settings_setint(m_settings, "audio.period-size", output.periodSize);
-            takeLastError();
-            m_driver = new_fluid_audio_driver2(m_settings, renderForOutput, this);
-            if (m_driver) {
-                m_latencyMs = output.latencyMs();
-                return;
-            }
-            reasons += std::string(reasons.empty() ? "" : "; ") + output.driver + ": " + takeLastError();
+        return static_cast<FluidSynthEngine*>(engine)->renderLimited(frames, left, right);
+    }
+
+    void openOutput() override
+    {
+        if (!m_synth || !m_liveAudio || m_pulse || m_driver)
+            return;
+        m_audioOutputError.clear();
+        std::string pulseError;
+        m_pulse = PulseOutput::open(kPulseShape, renderForPulse, this, &pulseError);
+        if (m_pulse) {
+            m_latencyMs = kPulseShape.bufferFrames * 1000.0 / kSampleRate;
+            return;
         }
-        m_audioOutputError = "no sound output could be opened (" + reasons + ")";
+        fluid_settings_setstr(m_settings, "audio.driver", "alsa");
+        fluid_settings_setint(m_settings, "audio.periods", kAlsa.periods);
+        fluid_settings_setint(m_settings, "audio.period-size", kAlsa.periodSize);
+        takeLastError();
+        m_driver = new_fluid_audio_driver2(m_settings, renderForOutput, this);
+        if (m_driver) {
+            m_latencyMs = kAlsa.latencyMs();
+            return;
+        }
+        // With no output at all the engine runs on and the notes sound nowhere.
+        m_audioOutputError = "no sound output could be opened (pulseaudio: " + pulseError + "; alsa: " + takeLastError() + ")";
+    }
+
+    void closeOutput() override
+    {
+        m_pulse.reset();
+        if (m_driver)
+            delete_fluid_audio_driver(m_driver);
+        m_driver = nullptr;
     }
 
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
+    std::unique_ptr<PulseOutput> m_pulse;
     fluid_audio_driver_t* m_driver = nullptr;
+    bool m_liveAudio = false;
     PeakLimiter m_limiter{kSampleRate};  // used by one thread at a time: the output's, or the renderer's
     int m_program = 1;  // a new synthesiser starts every channel on program 0, General MIDI's first
     std::string m_soundFontError;

@@ -285,7 +285,7 @@ void ZozevTest::keysRunTheirOwnSteps()
     platform::Oval& key = window.key(keyName.constData());
     const notekeys::KeyColours colours = notekeys::coloursOfKey(keyName.constData());
     QStringList litAtOn;
-    m_notes->recording->onNoteOn = [&] {
+    m_notes->recording.load()->onNoteOn = [&] {
         litAtOn = litBaseKeys(window);
         if (key.FillColor() == colours.lit && !litAtOn.contains(name))
             litAtOn << name;
@@ -698,11 +698,9 @@ void ZozevTest::closingSilencesAndReopeningStartsAfresh()
 void ZozevTest::keysSoundThroughTheEngine()
 {
     // The real engine, rendering into memory: a key makes sound, the space bar ends it.
-    platform::Synthesizer::resetForTesting([](std::string* error) {
-        platform::SynthesizerOptions options;
-        options.liveAudio = false;
-        return platform::loadSynthesizer(options, error);
-    });
+    platform::SynthesizerOptions options;
+    options.liveAudio = false;
+    platform::Synthesizer::resetForTesting(platform::engineFromModule(options));
     auto peakOf = [](double seconds) { return peakOfNextSound(platform::Synthesizer::instance(), seconds); };
 
     ZOZEV& window = openKeyboard();

@@ -28,13 +28,11 @@ std::unique_ptr<TestWindow> windowWithPlayer(NotePlayer*& player)
 // The engine module with the given options, as the program loads it.
 Synthesizer::Factory engineWith(const char* module, const char* soundFont)
 {
-    return [module, soundFont](std::string* error) {
-        platform::SynthesizerOptions options;
-        options.module = module;
-        options.soundFont = soundFont;
-        options.liveAudio = false;
-        return platform::loadSynthesizer(options, error);
-    };
+    platform::SynthesizerOptions options;
+    options.module = module;
+    options.soundFont = soundFont;
+    options.liveAudio = false;
+    return platform::engineFromModule(options);
 }
 
 // Collects the warnings said while it lives: the lines the program writes on stderr.
@@ -69,6 +67,8 @@ private slots:
     void playerStartsMakingTheSynthesizerOffTheGuiThread();
     void playersShareOneSynthesizer();
     void closingTheWindowSilencesItsNotes();
+    void closingTheLastWindowClosesTheOutput_data();
+    void closingTheLastWindowClosesTheOutput();
     void failureIsToldOnceWhenANoteIsAsked_data();
     void failureIsToldOnceWhenANoteIsAsked();
     void missingSoundOutputIsOnlySaidOnStderr();
@@ -214,6 +214,47 @@ void NotePlayerTest::closingTheWindowSilencesItsNotes()
     window->Close();
     QCOMPARE(notes.reached, QStringList{"off 64"});  // its own note still sounding, and only that
     window.release();  // the platform deletes a closed window itself
+}
+
+void NotePlayerTest::closingTheLastWindowClosesTheOutput_data()
+{
+    QTest::addColumn<bool>("notePlayed");
+    QTest::newRow("a note played") << true;
+    QTest::newRow("no note played") << false;
+}
+
+void NotePlayerTest::closingTheLastWindowClosesTheOutput()
+{
+    // An open output keeps an audio thread and a stream at the sound server running, also when
+    // nothing sounds: it closes with the last window that plays notes, and the next window opens
+    // it again on the same engine.
+    QFETCH(bool, notePlayed);
+    NoteRecorder notes;
+    NotePlayer* player = nullptr;
+    NotePlayer* other = nullptr;
+    auto first = windowWithPlayer(player);
+    auto second = windowWithPlayer(other);
+    if (notePlayed)
+        player->PlayNote(60, 64);
+    QTRY_VERIFY(notes.recording);
+    RecordingSynthesizer* synth = notes.recording;
+
+    first->Close();
+    first.release();  // the platform deletes a closed window itself
+    QTest::qWait(50);
+    QVERIFY(synth->outputOpen);  // a window still plays notes
+
+    second->Close();
+    second.release();
+    QTRY_VERIFY(!synth->outputOpen);
+
+    auto third = windowWithPlayer(player);
+    QTRY_VERIFY(synth->outputOpen);
+    QCOMPARE(synth->outputOpenings.load(), 1);
+    notes.clear();
+    player->PlayNote(62, 64);
+    QCOMPARE(notes.reached, QStringList{"on 62 64 program 1"});
+    QCOMPARE(&Synthesizer::instance(), synth);  // the engine, and its sound font, kept
 }
 
 void NotePlayerTest::failureIsToldOnceWhenANoteIsAsked_data()

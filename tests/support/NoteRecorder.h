@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,16 @@ public:
     }
     void noteOff(int note) override { m_log->append(QStringLiteral("off %1").arg(note)); }
     std::string audioOutputError() const override { return m_audioOutputError; }
+
+    // The output opens and closes on the synthesiser's own thread: tests watch it from theirs.
+    void openOutput() override
+    {
+        ++outputOpenings;
+        outputOpen = true;
+    }
+    void closeOutput() override { outputOpen = false; }
+    std::atomic<bool> outputOpen = true;  // as a new engine opens it
+    std::atomic<int> outputOpenings = 0;  // after the engine was made
 
     // Runs at every note-on, for tests that look at the window at that moment.
     std::function<void()> onNoteOn;
@@ -64,5 +75,6 @@ public:
 
     QStringList asked;    // "Instrument 5", "PlayNote 60 64"
     QStringList reached;  // "on 60 64 program 5", "off 60"
-    RecordingSynthesizer* recording = nullptr;  // once the first note has made it
+    // Once the synthesiser's thread has made it (for the first note, or as a window opened).
+    std::atomic<RecordingSynthesizer*> recording = nullptr;
 };
