@@ -109,6 +109,29 @@ ExWindow::ExWindow()
     CenterButton->onAction = [this] { CenterButton_Action(); };
     PushButton7->onAction = [this] { PushButton7_Action(); };
     ExitButton->onAction = [this] { ExitButton_Action(); };
+    addCardFormatHandlers();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The card's Format items, chosen from the palette's strip (the one the mouse reaches in card
+// mode), act on the card as they do with the card in front. They wait for a card that is open:
+// a menu item should not bring back a card the user has closed.
+
+void ExWindow::addCardFormatHandlers()
+{
+    for (const QString& item : PowerWindow::formatItems()) {
+        addMenuHandler(item, [item](int index) {
+            PowerWindow* card = PowerWindow::existing();
+            bool handled = false;
+            return card && card->runMenuHandler(item, index, handled);
+        });
+    }
+}
+
+void ExWindow::Event_EnableMenuItems()
+{
+    if (PowerWindow* card = PowerWindow::existing())
+        card->enableFormatItems();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -276,6 +299,9 @@ void ExWindow::Event_Open()
     setLeft(600);
     setTop(45);
     App::instance().EXWin = true;
+    // A palette opened after its card (the card's Open links a palette that is open already).
+    if (PowerWindow* card = PowerWindow::existing())
+        floatAbove(*card);
 }
 
 void ExWindow::Event_Close()

@@ -50,6 +50,7 @@ public:
     void Event_Open() override;
     void Event_Close() override;
     void Event_Paint(platform::Graphics& g) override;
+    void Event_EnableMenuItems() override;
 
 private:
     void BDButton_Action();
@@ -75,6 +76,7 @@ private:
     void putCornerPicture(int corner, platform::PicturePtr& kept);
     void mirrorIntoCard(platform::TextField& field, platform::StaticText* PowerWindow::*title);
     void takeCardTextColor(platform::TextField& field);
+    void addCardFormatHandlers();
 
     bool m_puttingBackTexts = false;
 };

@@ -141,6 +141,7 @@ void PowerWindow::Event_Open()
     // The palette's copies start afresh with every card, sized as the card lays itself out here.
     // Reaching the palette opens it when it is not open yet.
     ExWindow& palette = ExWindow::instance();
+    palette.floatAbove(*this);
     palette.ipicture = platform::NewPicture(kCardWidth, kCardHeight, 32);
     palette.picture1 = platform::NewPicture(kCardWidth / 2, kCardHeight / 2, 32);
     palette.picture2 = platform::NewPicture(kCardWidth / 2, kCardHeight / 2, 32);
@@ -192,6 +193,24 @@ void PowerWindow::layOutCanvases()
 
 void PowerWindow::Event_EnableMenuItems()
 {
+    enableFormatItems();
+    platform::MenuItem& tools = App::instance().menuBar()->item(QStringLiteral("EXtools"));
+    tools.Enabled = true;
+    tools.Text = QStringLiteral("Extools");
+}
+
+const QStringList& PowerWindow::formatItems()
+{
+    static const QStringList items{
+        QStringLiteral("MyTextColor"),    QStringLiteral("ColorPicker"), QStringLiteral("FontFontname"),
+        QStringLiteral("Size"),           QStringLiteral("StyleBold"),   QStringLiteral("StyleItalic"),
+        QStringLiteral("StyleUnderline"), QStringLiteral("StylePlainText"),
+    };
+    return items;
+}
+
+void PowerWindow::enableFormatItems()
+{
     platform::MenuBar& bar = *App::instance().menuBar();
     for (const char* name : {"ColorPicker", "menuTextSize", "Style", "StylePlainText", "StyleBold", "StyleItalic",
                              "StyleUnderline", "MySize"})
@@ -211,9 +230,6 @@ void PowerWindow::Event_EnableMenuItems()
         bar.item(QStringLiteral("MyTextColor"), i).Enabled = true;
         platform::Application::DoEvents();
     }
-    platform::MenuItem& tools = bar.item(QStringLiteral("EXtools"));
-    tools.Enabled = true;
-    tools.Text = QStringLiteral("Extools");
 }
 
 void PowerWindow::TakeUndoSnapshot()

@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,11 @@ public:
 
     // The undo copy of the three titles, then of the palette's three fields.
     void TakeUndoSnapshot();
+
+    // The card's own menu strip lies above the screen's edge, so the palette's strip serves the
+    // card's Format items too: their names, and their enabling as the card in front enables them.
+    static const QStringList& formatItems();
+    void enableFormatItems();
 
     void Event_Open() override;
     void Event_Close() override;

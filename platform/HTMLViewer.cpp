@@ -6,6 +6,7 @@
 #include "platform/SharedGlContext.h"
 #include "platform/WebView.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -60,6 +61,25 @@ WebViewModule* loadEngineModule(QString& error)
     return m.module;
 }
 
+// One for the whole program: a box shown for one view holds the alerts of every view.
+class AlertTime {
+public:
+    AlertTime() { m_monotonic.start(); }
+    qint64 now() const { return m_boxes.at(m_monotonic.elapsed()); }
+    void boxOpened() { m_boxes.boxOpened(m_monotonic.elapsed()); }
+    void boxClosed() { m_boxes.boxClosed(m_monotonic.elapsed()); }
+
+private:
+    QElapsedTimer m_monotonic;
+    AlertBoxClock m_boxes;
+};
+
+AlertTime& alertTime()
+{
+    static AlertTime time;
+    return time;
+}
+
 }  // namespace
 
 HTMLViewer::HTMLViewer(Window* window, const QString& name, Bounds bounds, Locks locks)
@@ -78,7 +98,6 @@ HTMLViewer::HTMLViewer(Window* window, const QString& name, Bounds bounds, Locks
                 guarded([&] { onDocumentComplete(ok); });
         };
         m_pane->onAlert = [this](const QUrl& origin, const QString& text) { showAlert(origin, text); };
-        m_clock.start();
     } else {
         // A broken installation shows why in place of the page rather than failing the window.
         auto* label = new QLabel(QStringLiteral("The web view is not available: %1").arg(error));
@@ -116,12 +135,15 @@ QString HTMLViewer::URL() const
 void HTMLViewer::showAlert(const QUrl& origin, const QString& text)
 {
     const QString site = origin.toString();
-    if (!m_alerts.mayShow(site, m_clock.elapsed()))
+    AlertTime& time = alertTime();
+    if (!m_alerts.mayShow(site, time.now()))
         return;
     const QPointer<HTMLViewer> self(this);
+    time.boxOpened();
     guarded([&] { MsgBox(text); });
+    time.boxClosed();
     if (self)  // the viewer may have gone with its window while the box was open
-        m_alerts.boxClosed(site, m_clock.elapsed());
+        m_alerts.boxClosed(site, time.now());
 }
 
 bool HTMLViewer::engineLoaded()

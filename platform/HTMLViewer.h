@@ -3,7 +3,6 @@
 #include "platform/Control.h"
 #include "platform/PageAlertGuard.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -41,7 +40,6 @@ private:
     QPointer<QWidget> m_paneWidget;
     WebPane* m_pane = nullptr;
     PageAlertGuard m_alerts;
-    QElapsedTimer m_clock;
 };
 
 }  // namespace platform

@@ -4,6 +4,25 @@
 
 namespace platform {
 
+qint64 AlertBoxClock::at(qint64 now) const
+{
+    return (m_openBoxes > 0 ? m_openedAt : now) - m_heldMs;
+}
+
+void AlertBoxClock::boxOpened(qint64 now)
+{
+    if (m_openBoxes++ == 0)
+        m_openedAt = now;
+}
+
+void AlertBoxClock::boxClosed(qint64 now)
+{
+    if (m_openBoxes == 0)
+        return;
+    if (--m_openBoxes == 0)
+        m_heldMs += now - m_openedAt;
+}
+
 bool PageAlertGuard::mayShow(const QString& origin, qint64 now)
 {
     forgetQuietSites(now);

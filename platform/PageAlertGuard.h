@@ -7,12 +7,30 @@
 
 namespace platform {
 
+// The time in which pages could have alerted: a monotonic clock that stands still while an alert box
+// is open anywhere in the program. An open box holds every page's alerts, in every view (the engine
+// hands a page's next alert over only once the box is answered), so a site that kept on alerting all
+// the while looks quiet then: that time cannot count toward its quiet time. Times are milliseconds.
+class AlertBoxClock {
+public:
+    // The clock's reading at the monotonic time `now`.
+    qint64 at(qint64 now) const;
+    // Boxes may stand on one another; the clock runs again once the last is answered.
+    void boxOpened(qint64 now);
+    void boxClosed(qint64 now);
+
+private:
+    int m_openBoxes = 0;
+    qint64 m_openedAt = 0;
+    qint64 m_heldMs = 0;
+};
+
 // Decides which of one page view's script alerts get a message box. An alert holds its page until
 // it is answered, so a page that alerts in a loop would hold the program in one box after another.
 // Each site gets one box; its further alerts are dropped until it has left them alone for the quiet
 // time, counted from when its box closed and again from each alert dropped. Sites are told apart by
 // their origin, so a frame from another site is a site of its own and cannot take turns with its
-// page to get past the rule. Times are milliseconds of a monotonic clock.
+// page to get past the rule. Times are readings of the views' shared AlertBoxClock.
 class PageAlertGuard {
 public:
     static constexpr qint64 kQuietMs = 10000;

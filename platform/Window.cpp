@@ -487,6 +487,8 @@ void Window::Show()
         // blocks, even when the user clicks one of them.
         if (m_layout.frame == FrameKind::Floating || m_layout.frame == FrameKind::MovableModal)
             keepAboveItsGroup(m_frame);
+        keepAboveOwnerOnScreen();
+        emit shown();
     }
     if (windowSystem != QLatin1String("offscreen"))  // it has no stacking to change
         m_frame->raise();
@@ -508,6 +510,30 @@ void Window::Hide()
         return;
     m_showHeld = false;
     m_frame->hide();
+}
+
+void Window::floatAbove(Window& owner)
+{
+    if (m_closed || owner.m_closed || &owner == this)
+        return;
+    disconnect(m_ownerShown);
+    disconnect(m_ownerClosed);
+    m_owner = &owner;
+    m_ownerShown = connect(&owner, &Window::shown, this, &Window::keepAboveOwnerOnScreen);
+    m_ownerClosed = connect(&owner, &Window::closed, this, [this] {
+        disconnect(m_ownerShown);
+        m_owner = nullptr;
+    });
+    keepAboveOwnerOnScreen();
+}
+
+void Window::keepAboveOwnerOnScreen()
+{
+    // A window manager takes the relation only between windows it manages, and Qt clears it as it
+    // shows a document window: so it is told again whenever either of the two comes on the screen
+    // (after the window itself in the order of requests the manager gets).
+    if (m_owner && !m_closed && m_frame->isVisible() && m_owner->m_frame->isVisible())
+        keepAboveOwner(m_frame, m_owner->m_frame);
 }
 
 void Window::ShowModal()

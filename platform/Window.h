@@ -88,6 +88,10 @@ public:
     // Runs the Close event, forgets the window at once (the accessor then makes a new one) and
     // destroys it once the running handler has returned.
     void Close();
+    // Keeps the window above the owner until the owner closes, as a tool palette stays above its
+    // document: under an X11 window manager the two are raised together, so a click on the owner
+    // leaves this one in front of it, and another window brought forward covers both.
+    void floatAbove(Window& owner);
     // Shows the window modally and returns when it is hidden or closed.
     void ShowModal();
     // Repaints the whole window; what was drawn straight on the window goes.
@@ -182,6 +186,7 @@ public:
     void keyReleased(const QKeyEvent& event) { m_keyRepeat.released(event); }
 
 signals:
+    void shown();  // put on the screen
     void hidden();
     void closed();
 
@@ -203,6 +208,7 @@ private:
     void clearOverlay(const QRect& area);
     void placeFrame();
     int menuBarHeight() const;
+    void keepAboveOwnerOnScreen();
 
     WindowLayout m_layout;
     WindowFrame* m_frame = nullptr;
@@ -227,6 +233,9 @@ private:
     QHash<QString, MenuHandler> m_menuHandlers;
     PushButton* m_escapeButton = nullptr;
     DropAcceptance m_drops;
+    QPointer<Window> m_owner;  // the window this one floats above
+    QMetaObject::Connection m_ownerShown;
+    QMetaObject::Connection m_ownerClosed;
 };
 
 // Windows shown from now on wait until showHeldWindows puts them on the screen, in the order they

@@ -9,14 +9,30 @@
 
 namespace platform {
 
-void keepAboveItsGroup(QWidget* topLevel)
+namespace {
+
+xcb_connection_t* x11Connection()
 {
     // Only the xcb platform talks to the window manager (the offscreen one answers for X11 too).
-    if (!topLevel || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    return x11 ? x11->connection() : nullptr;
+}
+
+void setTransientFor(xcb_connection_t* connection, xcb_window_t window, xcb_window_t owner)
+{
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                        &owner);
+    xcb_flush(connection);
+}
+
+}  // namespace
+
+void keepAboveItsGroup(QWidget* topLevel)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!topLevel || !connection)
         return;
     const auto window = static_cast<xcb_window_t>(topLevel->winId());
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
@@ -24,9 +40,15 @@ void keepAboveItsGroup(QWidget* topLevel)
         return;
     const xcb_window_t root = tree->root;
     free(tree);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                        &root);
-    xcb_flush(connection);
+    setTransientFor(connection, window, root);
+}
+
+void keepAboveOwner(QWidget* topLevel, QWidget* owner)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!topLevel || !owner || !connection)
+        return;
+    setTransientFor(connection, static_cast<xcb_window_t>(topLevel->winId()), static_cast<xcb_window_t>(owner->winId()));
 }
 
 }  // namespace platform

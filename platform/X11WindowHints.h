@@ -12,4 +12,11 @@ namespace platform {
 // show, since showing writes Qt's mark again. Does nothing on other window systems.
 void keepAboveItsGroup(QWidget* topLevel);
 
+// Asks an X11 window manager to keep a shown top-level window above one other shown window of the
+// program (WM_TRANSIENT_FOR naming it), as a tool palette stays above its document. Qt clears the
+// mark as it shows a document window, and a manager ignores a mark that names a window it does
+// not manage yet, so call it once both are shown and again after either is shown anew. Does
+// nothing on other window systems.
+void keepAboveOwner(QWidget* topLevel, QWidget* owner);
+
 }  // namespace platform

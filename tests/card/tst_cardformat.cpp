@@ -59,7 +59,7 @@ private slots:
     void undoAfterASizeChangeMixesTheTwoSnapshots();
     void commandsReopenAClosedPaletteOnlyWhenTheyTouchItsFields_data();
     void commandsReopenAClosedPaletteOnlyWhenTheyTouchItsFields();
-    void withThePaletteInFrontTheItemsWaitForTheCard();
+    void withThePaletteInFrontTheItemsActOnTheCard();
 };
 
 void CardFormatTest::colourItemsColourTitlesAndFieldsAndMoveTheMark_data()
@@ -270,39 +270,42 @@ void CardFormatTest::commandsReopenAClosedPaletteOnlyWhenTheyTouchItsFields()
     QCOMPARE(fixture.dialogs().messages, QStringList());
 }
 
-// Menu commands go to the front window, else to the application, and only the card serves the
-// Format items: with its palette in front they are not offered, by menu or by shortcut.
-void CardFormatTest::withThePaletteInFrontTheItemsWaitForTheCard()
+// The card's own strip lies above the screen's edge, so the palette's strip is the one the mouse
+// reaches: with the palette in front the Format items act on the card, by menu and by shortcut, as
+// with the card in front. They wait for a card that is open.
+void CardFormatTest::withThePaletteInFrontTheItemsActOnTheCard()
 {
     AppFixture fixture;
     Card c;
     c.palette.Show();
     QCOMPARE(fixture.app().frontWindow(), &c.palette);
 
-    QVERIFY(!AppFixture::choose("MyTextColor", 1));
-    QVERIFY(!AppFixture::choose("Size", 9));
-    QVERIFY(!AppFixture::choose("FontFontname", 0));
-    QVERIFY(!AppFixture::choose("StyleBold"));
-    QVERIFY(!AppFixture::choose("EditUndo"));
-    QTest::keyClick(c.palette.TitleField->lineEdit(), Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(AppFixture::choose("mnuCenter"));  // always offered; nothing here serves it
-
-    QCOMPARE(c.card.TXcolor, platform::RGB(0, 0, 0));
-    QCOMPARE(c.card.TXsize, 0);
-    for (platform::StaticText* title : c.titles()) {
-        QCOMPARE(title->TextColor(), platform::RGB(0, 0, 0));
-        QVERIFY(!title->Bold() && !title->Italic());
-    }
-    QCOMPARE(c.card.TextMain->TextSize(), 96.0);
-    QCOMPARE(c.palette.TitleField->Text(), QStringLiteral("Title"));
-    QCOMPARE(checkedElements("MyTextColor", 6), QList<int>());
-
-    // The user brings the card forward: the same items now act on it.
-    c.card.Show();
     QVERIFY(AppFixture::choose("MyTextColor", 1));
+    QVERIFY(AppFixture::choose("Size", 9));
+    QVERIFY(AppFixture::choose("FontFontname", 0));
+    QVERIFY(AppFixture::choose("StyleBold"));
     QTest::keyClick(c.palette.TitleField->lineEdit(), Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(c.card.TextMain->TextColor(), platform::RGB(255, 0, 0));
-    QVERIFY(c.card.TextMain->Italic());
+    QVERIFY(!AppFixture::choose("EditUndo"));  // not a Format item: the card does not offer it either
+
+    QCOMPARE(fixture.app().frontWindow(), &c.palette);
+    QCOMPARE(c.card.TXcolor, platform::RGB(255, 0, 0));
+    for (platform::StaticText* title : c.titles()) {
+        QCOMPARE(title->TextColor(), platform::RGB(255, 0, 0));
+        QCOMPARE(title->TextSize(), 128.0);
+        QCOMPARE(title->TextFont(), platform::Font(0));
+        QVERIFY(title->Bold() && title->Italic());
+    }
+    for (platform::TextField* field : c.fields())
+        QCOMPARE(field->TextColor(), platform::RGB(255, 0, 0));
+    QCOMPARE(checkedElements("MyTextColor", 6), QList<int>{1});
+
+    // No item brings back a card the user has closed.
+    c.card.frameWidget()->close();
+    c.palette.Show();
+    QVERIFY(!AppFixture::choose("MyTextColor", 2));
+    QTest::keyClick(c.palette.TitleField->lineEdit(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!PowerWindow::existing());
+    QCOMPARE(checkedElements("MyTextColor", 6), QList<int>{1});
 }
 
 QTEST_MAIN(CardFormatTest)

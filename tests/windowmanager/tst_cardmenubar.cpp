@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QMenu* openPopup()
@@ -28,15 +30,67 @@ QAction* actionNamed(const QWidget* owner, const QString& text)
     return nullptr;
 }
 
+const QMenuBar& stripOf(const platform::Window& window)
+{
+    return *window.frameWidget()->findChild<QMenuBar*>();
+}
+
+// Clicks the strip's overflow button, then in each menu that opens the item of the next caption.
+// Returns what the last menu opened offers (" (off)" after an item not enabled) and closes the
+// menus, or nothing when the path ends on a command, which the click chooses. The button runs its
+// menu in a loop of its own, so the steps inside it run from a timer while the button is held there.
+QStringList clickThroughOverflow(const WindowStack& stack, const QMenuBar& strip, const QStringList& captions)
+{
+    const auto* more = strip.findChild<QToolButton*>();
+    if (!more || !more->isVisible())
+        return {QStringLiteral("no overflow button")};
+    QStringList offers;
+    QTimer inside;
+    inside.setInterval(20);
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        QMenu* menu = openPopup();
+        if (!menu)
+            return;
+        inside.stop();
+        for (const QString& caption : captions) {
+            QAction* item = actionNamed(menu, caption);
+            if (!item) {
+                offers = {QStringLiteral("no item ") + caption};
+                break;
+            }
+            stack.click(menu->mapToGlobal(menu->actionGeometry(item).center()));
+            if (!item->menu())
+                return;  // chosen: the menus close themselves
+            if (!QTest::qWaitFor([&] { return item->menu()->isVisible(); }))
+                break;
+            menu = item->menu();
+        }
+        for (const QAction* item : menu->actions())
+            offers << item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    inside.start();
+    stack.click(more->mapToGlobal(more->rect().center()));
+    (void)QTest::qWaitFor([] { return !openPopup(); });
+    return offers;
+}
+
 }  // namespace
 
 // In card mode the card stands at the screen's top-left corner with its own menu strip above the
-// screen's edge, so the user reaches the menus through the palette's strip.
+// screen's edge, so the user reaches the menus through the palette's strip; the palette floats
+// above the card, as tool palettes do.
 class CardMenuBarTest : public QObject {
     Q_OBJECT
 private slots:
     void thePalettesMenusOpenUnderTheMouse();
+    void thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt_data();
+    void thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt();
 };
+
+using Steps = std::function<void()>;
+Q_DECLARE_METATYPE(Steps)
 
 void CardMenuBarTest::thePalettesMenusOpenUnderTheMouse()
 {
@@ -51,51 +105,64 @@ void CardMenuBarTest::thePalettesMenusOpenUnderTheMouse()
     QVERIFY2(stack.screenRect(card).top() < screen.top(), "the card's strip is on the screen after all");
 
     // The palette's content stays where it was, with the strip on the screen above it.
-    const auto* bar = palette.frameWidget()->findChild<QMenuBar*>();
-    QVERIFY(bar);
-    const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QMenuBar& bar = stripOf(palette);
+    const QRect barOnScreen(bar.mapToGlobal(QPoint(0, 0)), bar.size());
     QVERIFY2(screen.contains(barOnScreen), qPrintable(QStringLiteral("strip at %1,%2").arg(barOnScreen.x()).arg(barOnScreen.y())));
-    QCOMPARE(stack.screenRect(palette), QRect(600, 45 - bar->height(), 115, 405 + bar->height()));
+    QCOMPARE(stack.screenRect(palette), QRect(600, 45 - bar.height(), 115, 405 + bar.height()));
     QCOMPARE(QRect(palette.widget()->mapToGlobal(QPoint(0, 0)), palette.widget()->size()), QRect(600, 45, 115, 405));
 
     // "Edit" fits on the strip; the other menus are behind its overflow button.
-    QAction* edit = actionNamed(bar, QStringLiteral("Edit"));
+    QAction* edit = actionNamed(&bar, QStringLiteral("Edit"));
     QVERIFY(edit);
-    stack.click(bar->mapToGlobal(bar->actionGeometry(edit).center()));
+    stack.click(bar.mapToGlobal(bar.actionGeometry(edit).center()));
     QTRY_VERIFY(openPopup() && openPopup() == edit->menu());
     QVERIFY(actionNamed(openPopup(), QStringLiteral("Cut\tCtrl+X"))->isEnabled());
     QTest::keyClick(openPopup(), Qt::Key_Escape);
     QTRY_VERIFY(!openPopup());
 
-    // The overflow button runs its menu in a loop of its own, so the steps inside it run from a
-    // timer while the button is held in that loop.
-    const auto* more = bar->findChild<QToolButton*>();
-    QVERIFY(more && more->isVisible());
-    QStringList formatOffers;
-    QTimer inside;
-    inside.setInterval(20);
-    connect(&inside, &QTimer::timeout, this, [&] {
-        QMenu* overflow = openPopup();
-        if (!overflow)
-            return;
-        inside.stop();
-        if (QAction* format = actionNamed(overflow, QStringLiteral("Format"))) {
-            stack.click(overflow->mapToGlobal(overflow->actionGeometry(format).center()));
-            if (QTest::qWaitFor([&] { return format->menu()->isVisible(); })) {
-                for (const QAction* item : format->menu()->actions())
-                    formatOffers << item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (off)"));
-            }
-        }
-        while (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    inside.start();
-    stack.click(more->mapToGlobal(more->rect().center()));
+    // With the palette in front the card's Format items are offered as with the card in front.
+    const QStringList expected{QStringLiteral("Font"),  QStringLiteral("Style"),       QStringLiteral("Size"),
+                               QStringLiteral("Color"), QStringLiteral("TextAllined"), QStringLiteral("Letter")};
+    QCOMPARE(clickThroughOverflow(stack, bar, {QStringLiteral("Format")}), expected);
+}
 
-    // With the palette in front the card's Format items are not offered: only the card serves them.
-    const QStringList expected{QStringLiteral("Font (off)"),  QStringLiteral("Style (off)"), QStringLiteral("Size (off)"),
-                               QStringLiteral("Color (off)"), QStringLiteral("TextAllined"), QStringLiteral("Letter (off)")};
-    QCOMPARE(formatOffers, expected);
+void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt_data()
+{
+    QTest::addColumn<Steps>("afterEntering");
+    QTest::newRow("entering card mode") << Steps([] {});
+    QTest::newRow("a palette brought back by its item after its close box") << Steps([] {
+        ExWindow::instance().frameWidget()->close();
+        AppFixture::choose("EXtools");
+    });
+    QTest::newRow("a card opened anew by the palette after its close box") << Steps([] {
+        PowerWindow::instance().frameWidget()->close();
+        ExWindow::instance().PushButton1->Push();
+    });
+}
+
+void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt()
+{
+    QFETCH(Steps, afterEntering);
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    WindowStack stack;
+    stack.settle();
+    QVERIFY(AppFixture::choose("Expower"));
+    stack.settle();
+    afterEntering();
+    ExWindow& palette = ExWindow::instance();
+    PowerWindow& card = PowerWindow::instance();
+    stack.settle();
+
+    // A click on the card, away from the palette, brings the card forward, under its palette.
+    stack.click(card.widget()->mapToGlobal(QPoint(300, 300)));
+    const bool paletteAbove = stack.settle([&] { return stack.isActive(card) && stack.isAbove(palette, card); });
+    QVERIFY2(paletteAbove, qPrintable(stack.describe()));
+    QCOMPARE(stack.screenRect(card).topLeft(), QPoint(0, -stripOf(card).height()));
+
+    QCOMPARE(clickThroughOverflow(stack, stripOf(palette), {"Format", "Color", "Red"}), QStringList());
+    for (const platform::StaticText* title : {card.TextTitle, card.TextMain, card.Textcredit})
+        QCOMPARE(title->TextColor(), platform::RGB(255, 0, 0));
+    QVERIFY2(stack.settle([&] { return stack.isAbove(palette, card); }), qPrintable(stack.describe()));
 }
 
 LUMOPAD_WINDOW_MANAGER_TEST_MAIN(CardMenuBarTest)
