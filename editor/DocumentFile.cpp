@@ -1,13 +1,12 @@
 #include "editor/DocumentFile.h"
 
+#include "editor/EncodingDetector.h"
 #include "editor/TextCodecs.h"
 #include "editor/VerbatimLines.h"
 #include "platform/LineBreaks.h"
 
 #include <QFile>
 #include <QSaveFile>
-
-#include <uchardet/uchardet.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,140 +21,28 @@ namespace {
 
 using namespace textcodecs;
 
-QByteArray detectorName(Encoding encoding)
-{
-    return QByteArray(japaneseName(encoding)).toUpper();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Choosing the encoding
-
-// The start of a file tells its character set as well as the whole would, at a fraction of the time.
-constexpr qsizetype kSample = 1024 * 1024;
-
-// The detector's name for the bytes' character set, in capitals; empty when it cannot tell.
-QByteArray detectedCharset(const QByteArray& bytes)
-{
-    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
-                                                                                           uchardet_delete);
-    if (!detector)
-        return {};
-    if (uchardet_handle_data(detector.get(), bytes.constData(), std::min(bytes.size(), kSample)) != 0)
-        return {};
-    uchardet_data_end(detector.get());
-    return QByteArray(uchardet_get_charset(detector.get())).toUpper();
-}
-
-// What a character of a text read in a Japanese encoding says of it.
-enum class Script {
-    Ascii,
-    Kana,  // and the Japanese punctuation: what no Western text read this way turns into
-    Kanji,
-    HalfWidthKana,
-    Foreign,  // control characters, the private use area, Greek and Cyrillic: seldom in Japanese
-    Other,
-};
-
-Script scriptOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return Script::Ascii;
-    if (u < 0xa0 || (u >= 0x370 && u < 0x530) || (u >= 0xe000 && u < 0xf900))
-        return Script::Foreign;
-    if (u >= 0x3000 && u < 0x3100)
-        return Script::Kana;
-    if ((u >= 0x3400 && u < 0x4dc0) || (u >= 0x4e00 && u < 0xa000) || (u >= 0xf900 && u < 0xfb00))
-        return Script::Kanji;
-    if (u >= 0xff61 && u < 0xffa0)
-        return Script::HalfWidthKana;
-    return Script::Other;
-}
-
-// Whether a text read in a Japanese encoding reads as Japanese. The detector cannot judge a few
-// words (it takes 日本語 in Shift_JIS for Windows-1252), and Western text that happens to decode
-// cleanly gives itself away: each accented letter or curly quote takes the letter after it into
-// one Japanese character, so the text breaks up into runs of a kanji or two that run on into a
-// Latin letter or end a word on their own ("L帝l钁e pr馭駻馥", "Don稚 worry"), single half-width
-// kana ("ｫ Bonjour ｻ", "ﾇa va") and control characters. Japanese runs hold kana, or stand apart
-// from Latin letters, or follow one as a word of their own ("CPU使用率").
-bool readsAsJapanese(QStringView text)
-{
-    text = text.first(std::min(text.size(), kSample));
-    const auto isLatinLetter = [&text](qsizetype i) {
-        return i >= 0 && i < text.size() && text[i].unicode() < 0x80 && text[i].isLetter();
-    };
-    qsizetype runs = 0;
-    qsizetype suspect = 0;
-    for (qsizetype start = 0; start < text.size();) {
-        if (scriptOf(text[start]) == Script::Ascii) {
-            ++start;
-            continue;
-        }
-        bool kana = false;
-        bool foreign = false;
-        bool halfWidthOnly = true;
-        qsizetype end = start;
-        for (Script script; end < text.size() && (script = scriptOf(text[end])) != Script::Ascii; ++end) {
-            kana = kana || script == Script::Kana;
-            foreign = foreign || script == Script::Foreign;
-            halfWidthOnly = halfWidthOnly && script == Script::HalfWidthKana;
-        }
-        const bool single = end - start == 1;
-        const bool wedged = !kana && (isLatinLetter(end) || (single && isLatinLetter(start - 1)));
-        if (foreign || wedged || (halfWidthOnly && single))
-            ++suspect;
-        ++runs;
-        start = end;
-    }
-    return runs > 0 && 2 * suspect < runs;
-}
-
 // The document the bytes make in the encoding, when its text gives the same bytes back.
-std::optional<DecodedDocument> exactDocument(Encoding encoding, QByteArrayView body, QString text, bool byteOrderMark)
+std::optional<DecodedDocument> exactDocument(EncodingReading&& reading)
 {
+    const Encoding encoding = reading.encoding;
     // UTF-8 (valid) and Windows-1252 give every text back as it was read; the others are checked.
     const bool same =
-        encoding == Encoding::Utf8 || encoding == Encoding::Windows1252 || Encoder(encoding)(text) == body;
+        encoding == Encoding::Utf8 || encoding == Encoding::Windows1252 || Encoder(encoding)(reading.text) == reading.body;
     DecodedDocument out;
-    platform::SplitLines lines = platform::splitLineBreaks(std::move(text));
+    platform::SplitLines lines = platform::splitLineBreaks(std::move(reading.text));
     out.text = std::move(lines.text);
     out.lineBreaks = std::move(lines.breaks);
     out.format.encoding = encoding;
-    out.format.byteOrderMark = byteOrderMark;
+    out.format.byteOrderMark = reading.byteOrderMark;
     out.format.lineBreak = lines.usualBreak;
     if (same)
         return out;
     if (!japaneseName(encoding))
         return std::nullopt;
-    out.format.verbatimLines = verbatimlines::of(out.text, body, encoding);
-    if (!out.format.verbatimLines || DocumentFile::encode(out.text, out.lineBreaks, out.format) != body)
+    out.format.verbatimLines = verbatimlines::of(out.text, reading.body, encoding);
+    if (!out.format.verbatimLines || DocumentFile::encode(out.text, out.lineBreaks, out.format) != reading.body)
         return std::nullopt;
     return out;
-}
-
-// The start of the bytes, up to a line break (which no character of the Japanese encodings holds),
-// decoded; the whole when it is small.
-std::optional<QString> decodeStart(Encoding encoding, const QByteArray& bytes)
-{
-    const qsizetype end = bytes.size() > kSample ? bytes.lastIndexOf('\n', kSample) : -1;
-    return decodeStrictly(encoding, end > 0 ? QByteArrayView(bytes).first(end + 1) : QByteArrayView(bytes));
-}
-
-// The document in a Japanese encoding, when the bytes decode cleanly, give themselves back, and the
-// text passes the test (when one is given).
-std::optional<DecodedDocument> documentIn(Encoding encoding, const QByteArray& bytes,
-                                          bool (*plausible)(QStringView) = nullptr)
-{
-    // The start first: most files that are not in the encoding fail in it, and a test of the text
-    // reads no further.
-    const std::optional<QString> start = decodeStart(encoding, bytes);
-    if (!start || (plausible && !plausible(*start)))
-        return std::nullopt;
-    std::optional<QString> text = decodeStrictly(encoding, bytes);
-    if (!text)
-        return std::nullopt;
-    return exactDocument(encoding, bytes, std::move(*text), false);
 }
 
 }  // namespace
@@ -185,42 +72,12 @@ QString DocumentFormat::encodingName() const
 
 DecodedDocument DocumentFile::decode(const QByteArray& bytes)
 {
-    for (const auto& [encoding, mark] : kByteOrderMarks) {
-        if (!bytes.startsWith(mark))
-            continue;
-        const QByteArrayView body = QByteArrayView(bytes).sliced(mark.size());
-        if (std::optional<QString> text = decodeStrictly(encoding, body)) {
-            if (auto document = exactDocument(encoding, body, std::move(*text), true))
-                return std::move(*document);
-        }
-    }
-    if (std::optional<QString> text = decodeStrictly(Encoding::Utf8, bytes)) {
-        // ISO-2022-JP is 7-bit, and so valid UTF-8 as well: its escapes give it away.
-        if (bytes.contains('\x1b') && detectedCharset(bytes) == detectorName(Encoding::Iso2022Jp)) {
-            if (auto document = documentIn(Encoding::Iso2022Jp, bytes))
-                return std::move(*document);
-        }
-        return std::move(*exactDocument(Encoding::Utf8, bytes, std::move(*text), false));
-    }
-    // The detector takes a tenth of a second for a megabyte: it is asked only about bytes that could
-    // be in the encoding it would name.
-    std::optional<QByteArray> detected;
-    for (const Encoding encoding : {Encoding::EucJp, Encoding::ShiftJis}) {
-        if (!decodeStart(encoding, bytes))
-            continue;
-        if (!detected)
-            detected = detectedCharset(bytes);
-        if (*detected == detectorName(encoding)) {
-            if (auto document = documentIn(encoding, bytes))
-                return std::move(*document);
-        }
-    }
-    // EUC-JP first: its bytes often decode cleanly as Shift_JIS too, as half-width kana.
-    for (const Encoding encoding : {Encoding::EucJp, Encoding::ShiftJis}) {
-        if (auto document = documentIn(encoding, bytes, readsAsJapanese))
-            return std::move(*document);
-    }
-    return std::move(*exactDocument(Encoding::Windows1252, bytes, decodeWindows1252(bytes), false));
+    std::optional<DecodedDocument> document;
+    EncodingDetector::offer(bytes, [&document](EncodingReading&& reading) {
+        document = exactDocument(std::move(reading));
+        return document.has_value();
+    });
+    return std::move(*document);
 }
 
 std::optional<QByteArray> DocumentFile::encode(const QString& text, const QByteArray& lineBreaks,

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QPlainTextEdit>
-#include <QStringEncoder>
 #include <QtTest>
 
 #include <functional>
@@ -48,13 +47,6 @@ void moveMouseInto(TextWindow& window)
     QWidget* edit = window.TextField->textEdit();
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)));
     QCoreApplication::sendEvent(edit, &enter);
-}
-
-// The bytes of a text in an encoding, as Qt's own encoder writes them.
-QByteArray encoded(const char* encoding, const QString& text)
-{
-    QStringEncoder encoder(encoding);
-    return encoder.encode(text);
 }
 
 void forEachCommand(const platform::MenuItem& item, const std::function<void(const platform::MenuItem&)>& visit)
