@@ -486,6 +486,7 @@ void TextWindowTest::textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed()
     QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
     QCOMPARE(fixture.dialogs().questions.size(), 1);
     QVERIFY(fixture.dialogs().questions.first().contains(QStringLiteral("Windows-1252")));
+    QVERIFY2(fixture.dialogs().questionDefaults.front() == platform::DefaultButton::Cancel, "Return keeps the file");
     QVERIFY(fixture.dialogs().messages.isEmpty());
     QCOMPARE(readFileBytes(path), agreed ? QByteArray("caf\xC3\xA9\r\n\xE6\x97\xA5\xE6\x9C\xAC") : QByteArray("caf\xE9\r\n"));
     QCOMPARE(window->TextHasChanged, !agreed);
