@@ -1,8 +1,11 @@
 // Opening a 10 MB plain-text document into an editor window and saving it back after one typed
 // character, timed against the same file read into a bare QPlainTextEdit with Qt's decoder for its
-// encoding and its text written back with Qt's encoder, in the same run.
+// encoding and its text written back with Qt's encoder, in the same run. Then choosing the encoding
+// alone: the document's bytes decoded as the editor reads them, against Qt's decoder for their
+// encoding, for the same files and for 2 MB logs whose only Japanese line is the last.
 //   bench_documents [megabytes]
 #include "bench/DocumentBench.h"
+#include "editor/DocumentFile.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -83,7 +86,34 @@ void measure(const char* label, const QString& path, const char* encoding, int r
 QByteArray encoded(const char* encoding, const QString& text)
 {
     QStringEncoder encoder(encoding);
-    return encoder.encode(text);
+    QByteArray bytes = encoder.encode(text);
+    bytes += encoder.encode(QStringLiteral("\n"));  // ISO-2022-JP's escape back to ASCII comes with it
+    bytes.chop(1);
+    return bytes;
+}
+
+// The document's bytes read as the editor reads them, against Qt's decoder for their encoding.
+void measureDecoding(const char* label, const QString& path, const char* encoding, int runs)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    std::vector<double> bare;
+    std::vector<double> editor;
+    QString chosen;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QStringDecoder decoder(encoding);
+        const QString text = decoder.decode(bytes);
+        bare.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const DecodedDocument document = DocumentFile::decode(bytes);
+        editor.push_back(timer.nsecsElapsed() / 1e6);
+        chosen = document.format.encodingName();
+    }
+    std::printf("%-32s %5.1f MB  decode %6.1f ms (%4.2fx of Qt's)  read as %s\n", label, bytes.size() / 1e6,
+                median(editor), median(editor) / median(bare), qPrintable(chosen));
 }
 
 }  // namespace
@@ -118,5 +148,28 @@ int main(int argc, char** argv)
     measure("Shift_JIS, Japanese and Latin", path("shift_jis.txt"), "Shift_JIS", kRuns);
     measure("EUC-JP, Japanese and Latin", path("euc-jp.txt"), "EUC-JP", kRuns);
     measure("Windows-1252, French", path("windows-1252.txt"), "windows-1252", kRuns);
+
+    // 40,000 lines of ASCII, then the one line that tells the encoding.
+    const QString log = sampleText(2'000'000, QStringLiteral(" 2026-12-14 10:00:00 INFO request served in 12 ms\n"))
+        + QStringLiteral("2026-12-14 10:01:00 ERROR 接続がタイムアウトしました。再試行します。\n");
+    writeFile(path("log-shift_jis.txt"), encoded("Shift_JIS", log));
+    writeFile(path("log-euc-jp.txt"), encoded("EUC-JP", log));
+    writeFile(path("log-iso-2022-jp.txt"), encoded("ISO-2022-JP", log));
+
+    const struct {
+        const char* label;
+        const char* file;
+        const char* encoding;
+    } decoded[] = {
+        {"UTF-8, Japanese and Latin", "mixed.txt", "UTF-8"},
+        {"Shift_JIS, Japanese and Latin", "shift_jis.txt", "Shift_JIS"},
+        {"EUC-JP, Japanese and Latin", "euc-jp.txt", "EUC-JP"},
+        {"Windows-1252, French", "windows-1252.txt", "windows-1252"},
+        {"Shift_JIS log, Japanese last", "log-shift_jis.txt", "Shift_JIS"},
+        {"EUC-JP log, Japanese last", "log-euc-jp.txt", "EUC-JP"},
+        {"ISO-2022-JP log, Japanese last", "log-iso-2022-jp.txt", "ISO-2022-JP"},
+    };
+    for (const auto& document : decoded)
+        measureDecoding(document.label, path(document.file), document.encoding, kRuns);
     return 0;
 }

@@ -48,14 +48,8 @@ public:
     // The largest file read: the text area still edits a text of this size at a bearable pace.
     static constexpr qint64 maximumSize = 64 * 1024 * 1024;
 
-    // The first of these that gives the bytes back exactly:
-    // - UTF-8, UTF-16 or UTF-32 as a byte-order mark says (the mark is kept apart from the text);
-    // - ISO-2022-JP when the bytes are 7-bit with escapes and the detector names it;
-    // - UTF-8 when the bytes are valid UTF-8;
-    // - EUC-JP or Shift_JIS when the detector names it and the bytes decode cleanly;
-    // - EUC-JP or Shift_JIS when the bytes decode cleanly and read as Japanese (the detector
-    //   cannot judge a few words);
-    // - Windows-1252, which takes any bytes (the five it leaves undefined read as in Latin-1).
+    // The bytes read in the first encoding they could be in that gives them back exactly, in the
+    // order EncodingDetector offers them.
     static DecodedDocument decode(const QByteArray& bytes);
     // The text in the format's encoding, each "\n" written as the break lineBreaks gives it (0, or
     // no lineBreaks at all: the format's lineBreak); nothing when a character cannot be written in

@@ -105,11 +105,12 @@ bool TextWindow::SaveFile(const QString& name, bool saveAs)
         }
         const EncodedDocument encoded = DocumentFile::encodeForSaving(TextField->Text(), TextField->BreakMarks(),
                                                                       documentFormat);
-        // Asked before anything is written: the old file stays as it is unless the user agrees.
+        // Asked before anything is written: the old file stays as it is unless the user agrees, and
+        // Return keeps it, as the document may have been read in the wrong encoding.
         if (encoded.fellBackToUtf8
             && !platform::Confirm(QStringLiteral("「%1」には %2 で書けない文字があります。UTF-8 で保存しますか？")
                                       .arg(target.name(), documentFormat.encodingName()),
-                                  QStringLiteral("UTF-8 で保存"))) {
+                                  QStringLiteral("UTF-8 で保存"), platform::DefaultButton::Cancel)) {
             return;
         }
         const QString error = DocumentFile::write(target.path(), encoded.bytes);

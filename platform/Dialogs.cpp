@@ -35,13 +35,13 @@ public:
         box.exec();
     }
 
-    bool confirm(const QString& text, const QString& acceptButton) override
+    bool confirm(const QString& text, const QString& acceptButton, DefaultButton defaultButton) override
     {
         QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         QPushButton* accept = box.addButton(acceptButton, QMessageBox::AcceptRole);
         QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-        box.setDefaultButton(accept);
+        box.setDefaultButton(defaultButton == DefaultButton::Accept ? accept : cancel);
         box.setEscapeButton(cancel);
         box.exec();
         return box.clickedButton() == accept;
@@ -128,9 +128,9 @@ void MsgBox(const QString& text)
     dialogs().messageBox(text);
 }
 
-bool Confirm(const QString& text, const QString& acceptButton)
+bool Confirm(const QString& text, const QString& acceptButton, DefaultButton defaultButton)
 {
-    return dialogs().confirm(text, acceptButton);
+    return dialogs().confirm(text, acceptButton, defaultButton);
 }
 
 void Beep()

@@ -14,6 +14,10 @@ class PrinterGraphics;
 class PrinterSetup;
 class Window;
 
+// Which button of a question Return presses. A question before a change that cannot be taken back
+// leaves Return to the button that changes nothing.
+enum class DefaultButton { Accept, Cancel };
+
 // Every dialog the program raises goes through one service, so that tests can answer dialogs
 // without a modal loop. The program itself only ever uses the Qt implementation.
 class DialogService {
@@ -21,9 +25,9 @@ public:
     virtual ~DialogService() = default;
 
     virtual void messageBox(const QString& text) = 0;
-    // A question with two buttons, acceptButton (the default) and "キャンセル": true when the user
-    // chose acceptButton.
-    virtual bool confirm(const QString& text, const QString& acceptButton) = 0;
+    // A question with two buttons, acceptButton and "キャンセル", the one Return presses given: true
+    // when the user chose acceptButton.
+    virtual bool confirm(const QString& text, const QString& acceptButton, DefaultButton defaultButton) = 0;
     virtual void beep() = 0;
     // Open and save dialogs filtered by file-type names (see FileTypeRegistry::filter).
     virtual std::optional<QString> openFile(const QString& fileTypes) = 0;
@@ -45,7 +49,7 @@ void setDialogService(DialogService* service);  // nullptr restores the Qt imple
 
 // The helpers that window code calls.
 void MsgBox(const QString& text);
-bool Confirm(const QString& text, const QString& acceptButton);
+bool Confirm(const QString& text, const QString& acceptButton, DefaultButton defaultButton);
 void Beep();
 std::optional<FolderItem> GetOpenFolderItem(const QString& fileTypes);
 std::optional<FolderItem> GetSaveFolderItem(const QString& fileTypes, const QString& defaultName);

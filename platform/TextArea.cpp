@@ -3,6 +3,7 @@
 #include "platform/EditActions.h"
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
+#include "platform/LineBreaks.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -22,21 +23,6 @@ namespace {
 
 // The font name a user chose, kept beside the font's family list (which carries the fallbacks).
 constexpr int kFontNameProperty = QTextFormat::UserProperty + 1;
-
-// What the document makes of a text: every one of these starts a new paragraph, so the area's
-// plain text holds "\n" in their place (QTextDocument stores U+2029, which must never leak out).
-QString withLineFeeds(QString text)
-{
-    if (text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
-    for (const QChar breakChar : {QChar(QChar::ParagraphSeparator), QChar(0xfdd0), QChar(0xfdd1)}) {
-        if (text.contains(breakChar))
-            text.replace(breakChar, QLatin1Char('\n'));
-    }
-    return text;
-}
 
 }  // namespace
 

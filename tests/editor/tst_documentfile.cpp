@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,21 +14,6 @@
 using Encoding = DocumentFormat::Encoding;
 
 namespace {
-
-// The bytes of a text in an encoding, as Qt's own encoder (ICU's, for the Japanese ones) writes them.
-QByteArray encoded(const char* encoding, const QString& text)
-{
-    QStringEncoder encoder(encoding);
-    QByteArray bytes = encoder.encode(text);
-    if (qstrcmp(encoding, "ISO-2022-JP") == 0) {
-        // A file ends back in ASCII; Qt's encoder leaves that escape out until more text comes.
-        bytes += encoder.encode(QStringLiteral("\n"));
-        bytes.chop(1);
-    }
-    if (encoder.hasError())
-        qFatal("%s cannot hold the sample %s", encoding, qPrintable(text));
-    return bytes;
-}
 
 // Texts written for these tests: a few words, and paragraphs.
 const QString kJapaneseShort[] = {

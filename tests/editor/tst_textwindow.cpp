@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QPlainTextEdit>
-#include <QStringEncoder>
 #include <QtTest>
 
 #include <functional>
@@ -48,13 +47,6 @@ void moveMouseInto(TextWindow& window)
     QWidget* edit = window.TextField->textEdit();
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)));
     QCoreApplication::sendEvent(edit, &enter);
-}
-
-// The bytes of a text in an encoding, as Qt's own encoder writes them.
-QByteArray encoded(const char* encoding, const QString& text)
-{
-    QStringEncoder encoder(encoding);
-    return encoder.encode(text);
 }
 
 void forEachCommand(const platform::MenuItem& item, const std::function<void(const platform::MenuItem&)>& visit)
@@ -494,6 +486,7 @@ void TextWindowTest::textTheEncodingCannotHoldIsSavedAsUtf8OnlyWhenAgreed()
     QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
     QCOMPARE(fixture.dialogs().questions.size(), 1);
     QVERIFY(fixture.dialogs().questions.first().contains(QStringLiteral("Windows-1252")));
+    QVERIFY2(fixture.dialogs().questionDefaults.front() == platform::DefaultButton::Cancel, "Return keeps the file");
     QVERIFY(fixture.dialogs().messages.isEmpty());
     QCOMPARE(readFileBytes(path), agreed ? QByteArray("caf\xC3\xA9\r\n\xE6\x97\xA5\xE6\x9C\xAC") : QByteArray("caf\xE9\r\n"));
     QCOMPARE(window->TextHasChanged, !agreed);

@@ -31,9 +31,10 @@ std::optional<QString> takeAnswer(std::deque<std::optional<QString>>& queue)
 }
 }  // namespace
 
-bool ScriptedDialogs::confirm(const QString& text, const QString& acceptButton)
+bool ScriptedDialogs::confirm(const QString& text, const QString& acceptButton, platform::DefaultButton defaultButton)
 {
     questions << text;
+    questionDefaults.push_back(defaultButton);
     if (confirmAnswers.empty())
         return false;
     const bool answer = confirmAnswers.front();

@@ -41,6 +41,7 @@ public:
 
     QStringList messages;
     QStringList questions;
+    std::vector<platform::DefaultButton> questionDefaults;  // the button Return would press in each
     int beeps = 0;
     QStringList openFilters;
     QStringList saveFilters;
@@ -52,7 +53,7 @@ public:
     std::vector<int> printerPageCounts;  // the pages each printer dialog offered to choose from
 
     void messageBox(const QString& text) override;
-    bool confirm(const QString& text, const QString& acceptButton) override;
+    bool confirm(const QString& text, const QString& acceptButton, platform::DefaultButton defaultButton) override;
     void beep() override;
     std::optional<QString> openFile(const QString& fileTypes) override;
     std::optional<QString> saveFile(const QString& fileTypes, const QString& defaultName) override;

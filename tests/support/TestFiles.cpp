@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QStringEncoder>
 
 QByteArray readFileBytes(const QString& path)
 {
@@ -21,6 +22,20 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+QByteArray encoded(const char* encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding);
+    QByteArray bytes = encoder.encode(text);
+    if (qstrcmp(encoding, "ISO-2022-JP") == 0) {
+        // Qt's encoder leaves that escape out until more text comes.
+        bytes += encoder.encode(QStringLiteral("\n"));
+        bytes.chop(1);
+    }
+    if (encoder.hasError())
+        qFatal("%s cannot hold the sample %s", encoding, qPrintable(text));
+    return bytes;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

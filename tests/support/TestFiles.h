@@ -9,6 +9,10 @@
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
+// The bytes of a text in an encoding, as Qt's own encoder (ICU's, for the Japanese ones) writes them;
+// an ISO-2022-JP text ends back in ASCII, as a file does.
+QByteArray encoded(const char* encoding, const QString& text);
+
 // Holds the size a process may write to a file below `bytes` while it lives, so that a write fails
 // the way a full disk makes it fail (root ignores permissions, but not this limit).
 class FileSizeLimit {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "editor/DocumentFile.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
+
+// The encodings documents are read and written in, each decoded strictly and encoded piece by piece.
+namespace textcodecs {
+
+using Encoding = DocumentFormat::Encoding;
+
+struct ByteOrderMark {
+    Encoding encoding;
+    QByteArrayView mark;
+};
+// Every byte-order mark, UTF-32's before UTF-16's: "FF FE 00 00" starts with "FF FE".
+extern const ByteOrderMark kByteOrderMarks[5];
+
+QByteArrayView byteOrderMarkOf(Encoding encoding);
+// The Japanese encodings' names (Shift_JIS, EUC-JP, ISO-2022-JP); null for the other encodings.
+const char* japaneseName(Encoding encoding);
+bool isUtf16Or32(Encoding encoding);
+
+// Windows-1252; the five bytes it leaves undefined stand for themselves, as in Latin-1.
+QString decodeWindows1252(QByteArrayView bytes);
+
+// Decodes bytes in one of the Unicode or Japanese encodings, piece by piece, each piece on its own:
+// a piece must hold whole characters. Once a piece held bytes that are not valid in the encoding,
+// the decoder has failed.
+class StrictDecoder {
+public:
+    explicit StrictDecoder(Encoding encoding);
+
+    QString operator()(QByteArrayView bytes);
+    // Decodes into a buffer, which must have room for requiredSpace(bytes.size()) characters; gives
+    // the end of what it wrote.
+    QChar* appendTo(QChar* out, QByteArrayView bytes);
+    qsizetype requiredSpace(qsizetype bytes) const { return m_decoder.requiredSpace(bytes); }
+    bool failed() const { return !m_decoder.isValid() || m_decoder.hasError(); }
+
+private:
+    QStringDecoder m_decoder;  // made in place: moving it would lose the ICU converter's error state
+};
+
+// The text the bytes stand for in the encoding; nothing when they are not valid in it.
+std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes);
+
+// Writes text in one encoding, piece by piece; nothing for a piece with a character the encoding
+// cannot write.
+class Encoder {
+public:
+    explicit Encoder(Encoding encoding);
+
+    std::optional<QByteArray> operator()(QStringView text);
+
+private:
+    Encoding m_encoding;
+    QStringEncoder m_encoder;  // made in place: moving it would lose the ICU converter's error state
+};
+
+}  // namespace textcodecs
