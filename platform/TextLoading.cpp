@@ -1,11 +1,12 @@
 #include "platform/TextLoading.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,6 +24,8 @@ namespace {
 // has taken its share of time. The turn then stays far below a tenth of a second.
 constexpr int kTurnMilliseconds = 25;
 constexpr qsizetype kRunLength = 64 * 1024;
+// How often the edit is told of the text that went in.
+constexpr int kShowMilliseconds = 250;
 // A load that ends sooner passes without a flash of its indication.
 constexpr int kIndicationDelayMilliseconds = 300;
 // A paragraph at least this long keeps what its layout learnt of its characters (scripts, glyphs,
@@ -46,7 +49,7 @@ TextLoading::TextLoading(QPlainTextEdit* edit, const QString& message)
     m_edit->setReadOnly(true);
     m_nextRun.setSingleShot(true);
     m_nextRun.setInterval(0);
-    connect(&m_nextRun, &QTimer::timeout, this, &TextLoading::putRuns);
+    connect(&m_nextRun, &QTimer::timeout, this, &TextLoading::putNextRuns);
 
     m_indication = new QFrame(m_edit);
     m_indication->setFrameShape(QFrame::StyledPanel);
@@ -102,29 +105,37 @@ void TextLoading::finish()
     if (!m_filling || !m_edit)
         return;
     m_nextRun.stop();
-    QTextCursor cursor(m_edit->document());
-    cursor.movePosition(QTextCursor::End);
-    try {
-        putRun(cursor, m_text.size());
-    } catch (const std::exception& e) {
-        failedWith(e);
+    if (putRuns(-1))
+        ended();
+}
+
+void TextLoading::putNextRuns()
+{
+    if (!m_edit || !putRuns(kTurnMilliseconds))
+        return;
+    if (m_next < m_text.size()) {
+        m_progress->setValue(static_cast<int>(m_next * 100 / m_text.size()));
+        m_nextRun.start();
         return;
     }
     ended();
 }
 
-void TextLoading::putRuns()
+bool TextLoading::putRuns(int milliseconds)
 {
-    if (!m_edit)
-        return;
     QElapsedTimer turn;
     turn.start();
     QTextCursor cursor(m_edit->document());
     cursor.movePosition(QTextCursor::End);
+    QAbstractTextDocumentLayout* layout = m_edit->document()->documentLayout();
     try {
-        while (m_next < m_text.size() && turn.elapsed() < kTurnMilliseconds) {
+        // The edit answers every change of the layout by laying out the document's last lines to
+        // fit its scroll bar, and by repainting: told of the runs together, below, it spends
+        // little on the text coming.
+        const QSignalBlocker quiet(layout);
+        while (m_next < m_text.size() && (milliseconds < 0 || turn.elapsed() < milliseconds)) {
             qsizetype end = m_text.size();
-            if (end - m_next > kRunLength) {
+            if (milliseconds >= 0 && end - m_next > kRunLength) {
                 const qsizetype lineEnd = m_text.indexOf(QLatin1Char('\n'), m_next + kRunLength - 1);
                 if (lineEnd >= 0)
                     end = lineEnd + 1;
@@ -133,14 +144,15 @@ void TextLoading::putRuns()
         }
     } catch (const std::exception& e) {
         failedWith(e);
-        return;
+        return false;
     }
-    if (m_next < m_text.size()) {
-        m_progress->setValue(static_cast<int>(m_next * 100 / m_text.size()));
-        m_nextRun.start();
-        return;
+    // A few times a second is enough to show the text coming.
+    if (m_next == m_text.size() || !m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowMilliseconds) {
+        emit layout->documentSizeChanged(layout->documentSize());
+        emit layout->update();
+        m_sinceShown.start();
     }
-    ended();
+    return true;
 }
 
 void TextLoading::putRun(QTextCursor& cursor, qsizetype end)

@@ -42,7 +42,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void putRuns();
+    void putNextRuns();
+    // Puts runs in for about that long (all of them when negative); false when the document could
+    // not take one.
+    bool putRuns(int milliseconds);
     void putRun(QTextCursor& cursor, qsizetype end);
     void failedWith(const std::exception& error);
     void ended();
@@ -58,6 +61,7 @@ private:
     std::function<void()> m_done;
     std::function<void(const QString&)> m_failed;
     QTimer m_nextRun;
+    QElapsedTimer m_sinceShown;  // since the edit was last told of the text that went in
     QTimer m_indicationDelay;
     QPointer<QFrame> m_indication;
     QLabel* m_label = nullptr;
