@@ -1,3 +1,4 @@
+#include "bench/LoopGaps.h"
 #include "editor/TextWindow.h"
 #include "platform/Menu.h"
 #include "shell/App.h"
@@ -11,47 +12,13 @@
 #include <QSemaphore>
 #include <QStringEncoder>
 #include <QThreadPool>
-#include <QTimer>
 #include <QtTest>
-
-#include <algorithm>
 
 namespace {
 
-// The longest the event loop went without turning while the recorder lived: a window that does
-// not get its turn cannot paint or answer.
-class LoopGaps {
-public:
-    LoopGaps()
-    {
-        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
-        m_ticks.start(5);
-        m_clock.start();
-    }
-
-    qint64 longest()
-    {
-        tick();
-        return m_longest;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.elapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_ticks;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
 // Far above the few tens of milliseconds a turn of the load takes, so that a loaded machine passes,
 // and far below the seconds that reading a large file at once held the program.
-constexpr qint64 kLongestGapMs = 400;
+constexpr double kLongestGapMs = 400;
 
 // Numbered lines of Japanese and Latin text, about `bytes` long in Shift_JIS.
 QString japaneseLines(qsizetype bytes)
@@ -140,7 +107,8 @@ void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
         progressShown = progressShown || progressShownIn(*window);
         QTest::qWait(20);
     }
-    QVERIFY2(gaps.longest() < kLongestGapMs, qPrintable(QString::number(gaps.longest())));
+    const double longest = gaps.longestMilliseconds();
+    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
     QVERIFY(progressShown);
     QVERIFY(!progressShownIn(*window));
     QVERIFY(!window->isLoading());
@@ -179,7 +147,8 @@ void LargeDocumentsTest::aCaretInAVeryLongLineKeepsTheProgramAnswering()
     // The caret blinks twice a second; each blink repaints the line it stands in.
     LoopGaps gaps;
     QTest::qWait(1500);
-    QVERIFY2(gaps.longest() < kLongestGapMs, qPrintable(QString::number(gaps.longest())));
+    const double longest = gaps.longestMilliseconds();
+    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
 }
 
 void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind_data()
