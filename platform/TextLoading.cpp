@@ -21,8 +21,9 @@ namespace {
 
 // How much of the text goes in before the event loop turns again: runs of whole lines, about 64K
 // characters each (a few milliseconds to insert, most of it making the paragraphs), until a turn
-// has taken its share of time. The turn then stays far below a tenth of a second.
-constexpr int kTurnMilliseconds = 25;
+// has taken its share of time. The turn stays well under a tenth of a second, and long enough that
+// the event loop's own work between turns costs little of the time to the whole text.
+constexpr int kTurnMilliseconds = 40;
 constexpr qsizetype kRunLength = 64 * 1024;
 // How often the edit is told of the text that went in.
 constexpr int kShowMilliseconds = 250;
