@@ -213,7 +213,9 @@ void TextLoading::placeIndication()
 
 bool TextLoading::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::Resize && m_indication && m_indication->isVisible())
+    // Watching the edit alone. The type first: the edit also hears events while it is destroyed,
+    // when it is no longer an edit to look at.
+    if (event->type() == QEvent::Resize && m_indication && m_indication->isVisible())
         placeIndication();
     return QObject::eventFilter(watched, event);
 }
