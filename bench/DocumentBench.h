@@ -55,7 +55,8 @@ struct EditorProgram {
     QTemporaryDir folder;
 };
 
-// Opens the file as the open-document request does, and gives the window it went to.
+// Opens the file as the open-document request does, and gives the window it went to once the
+// whole text is in.
 inline TextWindow* openInEditorWindow(const QString& path)
 {
     const platform::FolderItem item(path);
@@ -66,6 +67,8 @@ inline TextWindow* openInEditorWindow(const QString& path)
         if (editor && editor->Document)
             opened = editor;
     }
+    if (opened)
+        opened->waitUntilLoaded();
     return opened;
 }
 

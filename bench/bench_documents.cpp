@@ -1,16 +1,22 @@
-// Opening a 10 MB plain-text document into an editor window and saving it back after one typed
+// Opening a plain-text document into an editor window and saving it back after one typed
 // character, timed against the same file read into a bare QPlainTextEdit with Qt's decoder for its
-// encoding and its text written back with Qt's encoder, in the same run. Then choosing the encoding
-// alone: the document's bytes decoded as the editor reads them, against Qt's decoder for their
-// encoding, for the same files and for 2 MB logs whose only Japanese line is the last.
-//   bench_documents [megabytes]
+// encoding and its text written back with Qt's encoder, in the same run. Beside the time until the
+// whole text is in, the longest the event loop went without turning from the start of the open to
+// a second after it, the caret blinking in the text meanwhile: a timer that ticks every few
+// milliseconds records the longest gap between its ticks. Then choosing the encoding alone: the
+// document's bytes decoded as the editor reads them, against Qt's decoder for their encoding, for
+// the same files and for 2 MB logs whose only Japanese line is the last.
+//   bench_documents [megabytes [runs]]
 #include "bench/DocumentBench.h"
+#include "bench/LoopGaps.h"
 #include "editor/DocumentFile.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -20,48 +26,70 @@ using namespace documentbench;
 using bench::median;
 
 struct Times {
-    double open = 0;
+    double open = 0;   // until the whole text is in and painted
+    double stall = 0;  // the longest the event loop stood still, until a second after that
     double save = 0;
 };
+
+// How long the event loop runs on after the text is in: two blinks of the caret.
+constexpr int kIdleMilliseconds = 1100;
+
+void runEventLoop(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // The reference: the file read and decoded into a bare, shown QPlainTextEdit, and its text written
 // back in the same encoding.
 Times bare(const QString& path, const char* encoding, int runs)
 {
     std::vector<double> opens;
+    std::vector<double> stalls;
     std::vector<double> saves;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
+        LoopGaps gaps;
         QPlainTextEdit edit;
         edit.resize(516, 519);
         edit.show();
+        edit.activateWindow();
+        edit.setFocus();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         QStringDecoder decoder(encoding);
         edit.setPlainText(decoder.decode(file.readAll()));
         QCoreApplication::processEvents();
         opens.push_back(timer.nsecsElapsed() / 1e6);
+        runEventLoop(kIdleMilliseconds);
+        stalls.push_back(gaps.longestMilliseconds());
         timer.restart();
         QStringEncoder encoder(encoding);
         writeFile(path + QStringLiteral(".bare"), encoder.encode(edit.toPlainText()));
         saves.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return {median(opens), median(saves)};
+    return {median(opens), median(stalls), median(saves)};
 }
 
 Times editor(const QString& path, int runs)
 {
     std::vector<double> opens;
+    std::vector<double> stalls;
     std::vector<double> saves;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
+        LoopGaps gaps;
         TextWindow* window = openInEditorWindow(path);
         QCoreApplication::processEvents();  // the first layout and paint
         opens.push_back(timer.nsecsElapsed() / 1e6);
         if (!window)
             return {};
+        window->TextField->textEdit()->setFocus();
+        runEventLoop(kIdleMilliseconds);
+        stalls.push_back(gaps.longestMilliseconds());
         window->TextField->setSelStart(0);
         window->TextField->setSelText(QStringLiteral("x"));
         timer.restart();
@@ -71,16 +99,17 @@ Times editor(const QString& path, int runs)
         window->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    return {median(opens), median(saves)};
+    return {median(opens), median(stalls), median(saves)};
 }
 
 void measure(const char* label, const QString& path, const char* encoding, int runs)
 {
     const Times reference = bare(path, encoding, runs);
     const Times times = editor(path, runs);
-    std::printf("%-32s %5.1f MB  open %6.1f ms (%4.2fx of bare)  save %5.1f ms (%4.2fx)\n", label,
-                QFile(path).size() / 1e6, times.open, times.open / reference.open, times.save,
-                times.save / reference.save);
+    std::printf("%-30s %5.1f MB  open %6.0f ms (%4.2fx of bare)  longest stall %6.0f ms (%4.2fx)  save %5.0f ms "
+                "(%4.2fx)\n",
+                label, QFile(path).size() / 1e6, times.open, times.open / reference.open, times.stall,
+                times.stall / reference.stall, times.save, times.save / reference.save);
 }
 
 QByteArray encoded(const char* encoding, const QString& text)
@@ -116,14 +145,26 @@ void measureDecoding(const char* label, const QString& path, const char* encodin
                 median(editor), median(editor) / median(bare), qPrintable(chosen));
 }
 
+// One line of words and punctuation, as a minified script or a log without breaks.
+QString oneLine(qsizetype bytes)
+{
+    const QString words = QStringLiteral("{\"key\": [1, 2, 3], \"value\": null, \"flag\": true} alpha beta gamma ");
+    QString text;
+    text.reserve(bytes + words.size());
+    while (text.size() < bytes)
+        text += words;
+    text.truncate(bytes);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     EditorProgram program(argc, argv);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const QTemporaryDir& folder = program.folder;
-    constexpr int kRuns = 5;
 
     const auto bytes = static_cast<qsizetype>(megabytes * 1e6);
     const QString mixed = sampleText(bytes, QStringLiteral("行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\n"));
@@ -141,13 +182,15 @@ int main(int argc, char** argv)
     writeFile(path("euc-jp.txt"), encoded("EUC-JP", mixed));
     writeFile(path("windows-1252.txt"), encoded("windows-1252", western));
     writeFile(path("breaks.txt"), mixedBreaks.toUtf8());
+    writeFile(path("one-line.txt"), oneLine(3'600'000).toUtf8());
 
-    measure("UTF-8, Japanese and Latin", path("mixed.txt"), "UTF-8", kRuns);
-    measure("UTF-8, Latin only", path("latin.txt"), "UTF-8", kRuns);
-    measure("UTF-8, CRLF with some LF", path("breaks.txt"), "UTF-8", kRuns);
-    measure("Shift_JIS, Japanese and Latin", path("shift_jis.txt"), "Shift_JIS", kRuns);
-    measure("EUC-JP, Japanese and Latin", path("euc-jp.txt"), "EUC-JP", kRuns);
-    measure("Windows-1252, French", path("windows-1252.txt"), "windows-1252", kRuns);
+    measure("UTF-8, Japanese and Latin", path("mixed.txt"), "UTF-8", runs);
+    measure("UTF-8, Latin only", path("latin.txt"), "UTF-8", runs);
+    measure("UTF-8, CRLF with some LF", path("breaks.txt"), "UTF-8", runs);
+    measure("Shift_JIS, Japanese and Latin", path("shift_jis.txt"), "Shift_JIS", runs);
+    measure("EUC-JP, Japanese and Latin", path("euc-jp.txt"), "EUC-JP", runs);
+    measure("Windows-1252, French", path("windows-1252.txt"), "windows-1252", runs);
+    measure("UTF-8, one line", path("one-line.txt"), "UTF-8", runs);
 
     // 40,000 lines of ASCII, then the one line that tells the encoding.
     const QString log = sampleText(2'000'000, QStringLiteral(" 2026-12-14 10:00:00 INFO request served in 12 ms\n"))
@@ -170,6 +213,6 @@ int main(int argc, char** argv)
         {"ISO-2022-JP log, Japanese last", "log-iso-2022-jp.txt", "ISO-2022-JP"},
     };
     for (const auto& document : decoded)
-        measureDecoding(document.label, path(document.file), document.encoding, kRuns);
+        measureDecoding(document.label, path(document.file), document.encoding, runs);
     return 0;
 }

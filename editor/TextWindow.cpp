@@ -5,6 +5,7 @@
 #include "accessories/catWindow.h"
 #include "calculator/CalcWindow.h"
 #include "drawing/DrawingWindows.h"
+#include "editor/DocumentReading.h"
 #include "editor/SaveChanges.h"
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
@@ -37,6 +38,10 @@ platform::WindowLayout textWindowLayout()
 
 // The items the window serves, enabled at every update while it is in front, in this order.
 const char* const kFileItems[] = {"FileNew", "FileOpen", "FileSaveAs"};
+// While the document is read, only these, which leave its text alone; the edit items, enabled
+// by themselves, are taken back.
+const char* const kFileItemsWhileLoading[] = {"FileNew", "FileOpen"};
+const char* const kEditItems[] = {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"};
 const char* const kPrintItems[] = {"FilePageSetUp", "FilePrint"};
 const char* const kFormatItems[] = {"EditSelectAll", "UpperSize",  "LowerSize", "ColorPicker", "menuTextSize",
                                     "Style",         "StylePlainText", "StyleBold", "StyleItalic", "StyleUnderline"};
@@ -64,6 +69,7 @@ TextWindow::TextWindow()
     TextField->onTextChange = [this] { TextField_TextChange(); };
     TextField->onSelChange = [this] { TextField_SelChange(); };
     TextField->onKeyDown = [this](const QString& key) { return TextField_KeyDown(key); };
+    TextField->onLoaded = [this](const QString& failure) { TextField_Loaded(failure); };
 
     AddMenuHandlers();
 }
@@ -117,6 +123,10 @@ void TextWindow::Event_Resized()
 
 void TextWindow::Event_Close()
 {
+    // The worker's result, should it still come, goes unheard.
+    delete m_reading.data();
+    if (m_withdrawn)
+        return;  // the window was never the user's to close
     platform::silently([] {
         Clock1::instance().Close();
         CanvasWindow::instance().Close();
@@ -230,10 +240,16 @@ void TextWindow::AddMenuHandlers()
 
 void TextWindow::Event_EnableMenuItems()
 {
-    const auto enable = [](const auto& names) {
+    const auto enable = [](const auto& names, bool on = true) {
         for (const char* name : names)
-            menuItem(QString::fromLatin1(name)).Enabled = true;
+            menuItem(QString::fromLatin1(name)).Enabled = on;
     };
+    if (isLoading()) {
+        enable(kFileItemsWhileLoading);
+        enable(kToolItems);
+        enable(kEditItems, false);
+        return;
+    }
     enable(kFileItems);
     if (TextHasChanged)
         menuItem(QStringLiteral("FileSave")).Enabled = true;

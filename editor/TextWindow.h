@@ -6,7 +6,11 @@
 #include "platform/TextArea.h"
 #include "platform/Window.h"
 
+#include <QPointer>
+
 #include <optional>
+
+class DocumentReading;
 
 namespace platform {
 class MenuItem;
@@ -42,6 +46,7 @@ public:
     void TextField_TextChange();
     void TextField_SelChange();
     bool TextField_KeyDown(const QString& key);
+    void TextField_Loaded(const QString& failure);
 
     void AddMenuHandlers();
     void Event_Resizing() override;
@@ -104,6 +109,12 @@ public:
 
     // The application's open-document request: a window with the file's text.
     static void openDocument(const platform::FolderItem* item);
+    // Whether the window's document is still being read into it. Its text area then refuses edits,
+    // and the commands that would save, print or change the text are not offered.
+    bool isLoading() const;
+    // Runs the event loop until the document is in, or the window gone: for tests and benchmarks
+    // that need the text.
+    void waitUntilLoaded();
 
 protected:
     bool TextStyled = false;
@@ -111,9 +122,19 @@ protected:
 private:
     static platform::MenuItem& menuItem(const QString& name);
     static platform::MenuItem& menuItem(const QString& name, int index);
-    // Reads the whole file first, so that no window is ever bound to a file whose text it lacks;
-    // reports a file that cannot be read and then makes no window.
+    // A small file is read whole first, and a file that cannot be read is reported without making
+    // a window. A large one is read on a worker thread: the window shows at once with the file's
+    // name, and its text follows (see readInBackground).
     static TextWindow* openInNewWindow(const platform::FolderItem& file);
+    // Says why a file could not be opened.
+    static void reportUnreadable(const QString& fileName, const QString& reason);
+    // The program goes on while the file is read and its text put in. The window holds no text
+    // meanwhile that a save could write over the file.
+    void readInBackground(const platform::FolderItem& file);
+    void documentRead(DocumentFile::ReadResult read);
+    // Closes a window whose document could not be read after all, and says why: as though it had
+    // never been made.
+    void withdraw(const QString& reason);
     void placeAsNewWindow();
     void applyResizeRule();
     // The save-before-close question; true when the window may close.
@@ -124,4 +145,10 @@ private:
     // Replaces the selection with its text in another case, and keeps it selected.
     void changeCaseOfSelection(QString (*changeCase)(const QString&));
     void takeUndoCopy();
+
+    QPointer<DocumentReading> m_reading;
+    // The undo copy as loading found it: the text's arrival moves the selection, which takes a new
+    // copy, and loading is not editing.
+    platform::TextSnapshot m_undoCopyBeforeLoading;
+    bool m_withdrawn = false;
 };

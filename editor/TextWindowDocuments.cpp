@@ -1,9 +1,15 @@
 // The editor's documents: File New, File Open, saving, and the open-document request.
 #include "editor/TextWindow.h"
 
+#include "editor/DocumentReading.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "shell/App.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <utility>
 
 void TextWindow::placeAsNewWindow()
 {
@@ -25,11 +31,21 @@ bool TextWindow::_FileNew_Action()
     return false;
 }
 
+void TextWindow::reportUnreadable(const QString& fileName, const QString& reason)
+{
+    platform::MsgBox(QStringLiteral("「%1」を開けませんでした。\n%2").arg(fileName, reason));
+}
+
 TextWindow* TextWindow::openInNewWindow(const platform::FolderItem& file)
 {
-    const auto refuse = [&file](const QString& reason) {
-        platform::MsgBox(QStringLiteral("「%1」を開けませんでした。\n%2").arg(file.name(), reason));
-    };
+    if (DocumentReading::readsInBackground(file.path())) {
+        auto* window = platform::createWindow<TextWindow>();
+        window->Document = file;
+        window->setTitle(file.name());
+        window->readInBackground(file);
+        return window;
+    }
+    const auto refuse = [&file](const QString& reason) { reportUnreadable(file.name(), reason); };
     DocumentFile::ReadResult read = DocumentFile::read(file.path());
     if (!read.document) {
         refuse(read.error);
@@ -53,6 +69,66 @@ TextWindow* TextWindow::openInNewWindow(const platform::FolderItem& file)
         return nullptr;
     }
     return window;
+}
+
+void TextWindow::readInBackground(const platform::FolderItem& file)
+{
+    TextField->startLoading(QStringLiteral("「%1」を読み込んでいます…").arg(file.name()));
+    m_undoCopyBeforeLoading = pretext;
+    m_reading = new DocumentReading(
+        file.path(), [this](DocumentFile::ReadResult read) { documentRead(std::move(read)); }, this);
+}
+
+void TextWindow::documentRead(DocumentFile::ReadResult read)
+{
+    m_reading->deleteLater();
+    m_reading = nullptr;
+    if (isClosed())
+        return;
+    if (!read.document) {
+        withdraw(read.error);
+        return;
+    }
+    try {
+        documentFormat = read.document->format;
+        TextField->loadText(read.document->text, read.document->lineBreaks);
+    } catch (const std::exception& e) {
+        withdraw(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TextWindow::TextField_Loaded(const QString& failure)
+{
+    if (isClosed())
+        return;
+    if (!failure.isEmpty()) {
+        withdraw(failure);
+        return;
+    }
+    // Loading is not editing: the text is as the file holds it, and the undo copy the one taken
+    // before (keys pressed meanwhile changed nothing).
+    TextHasChanged = false;
+    pretext = std::exchange(m_undoCopyBeforeLoading, {});
+}
+
+void TextWindow::withdraw(const QString& reason)
+{
+    const QString fileName = Document ? Document->name() : Title();
+    m_withdrawn = true;
+    Close();
+    reportUnreadable(fileName, reason);
+}
+
+bool TextWindow::isLoading() const
+{
+    return m_reading || TextField->isLoading();
+}
+
+void TextWindow::waitUntilLoaded()
+{
+    const QPointer<TextWindow> window(this);
+    while (window && !window->isClosed() && window->isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 bool TextWindow::_FileOpen_Action()

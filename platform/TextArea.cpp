@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/LineBreaks.h"
 #include "platform/Text.h"
+#include "platform/TextLoading.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -148,6 +149,7 @@ void TextArea::setText(const TextSnapshot& snapshot)
 
 void TextArea::setText(const QString& text, const QByteArray& breakMarks)
 {
+    settleLoading();
     const QString normalized = withLineFeeds(text);
     const bool differs = normalized != m_journal->text();
     m_replacingAll = true;
@@ -165,10 +167,61 @@ void TextArea::setText(const QString& text, const QByteArray& breakMarks)
     cursorMoved();
 }
 
+void TextArea::startLoading(const QString& message)
+{
+    settleLoading();
+    m_loading = std::make_unique<TextLoading>(m_edit, message);
+}
+
+void TextArea::loadText(const QString& text, const QByteArray& breakMarks)
+{
+    settleLoading();
+    if (!m_loading)
+        startLoading(QString());
+    // As setText, but for the document's filling: what the area's text is, and whether it changed,
+    // is known at once.
+    const QString normalized = withLineFeeds(text);
+    const bool differs = normalized != m_journal->text();
+    const bool marksFit = !breakMarks.isEmpty() && normalized.count(QLatin1Char('\n')) == breakMarks.size();
+    m_replacingAll = true;
+    m_journal->assign(normalized, marksFit ? breakMarks : QByteArray());
+    m_edit->setPlainText(QString());
+    if (m_alignment != AlignDefault)
+        applyAlignmentToAll();
+    m_replacingAll = false;
+    m_summary.reset();
+    m_loading->fill(
+        normalized, [this, differs] { loadEnded(differs, QString()); },
+        [this](const QString& failure) { loadEnded(true, failure); });
+}
+
+void TextArea::settleLoading()
+{
+    if (m_loading && m_loading->isFilling())
+        m_loading->finish();
+}
+
+void TextArea::loadEnded(bool textDiffers, const QString& failure)
+{
+    // Called from the loading's own run: it goes once that has returned.
+    m_loading->release();
+    m_loading.release()->deleteLater();
+    // A failed load leaves what went into the document; the text is what it shows.
+    if (m_edit->document()->characterCount() - 1 != m_journal->text().size())
+        resyncText();
+    m_summary.reset();
+    if (textDiffers && onTextChange)
+        guarded(onTextChange);
+    cursorMoved();
+    if (onLoaded)
+        guarded([&] { onLoaded(failure); });
+}
+
 void TextArea::documentChanged(int position, int removed, int added)
 {
     m_summary.reset();
-    if (m_replacingAll || m_formatOnly)
+    // While a load fills the document, the text already holds what is still coming.
+    if (m_replacingAll || m_formatOnly || (m_loading && m_loading->isFilling()))
         return;
     // The document reports one range that lost `removed` and gained `added` characters; its counts
     // may include the final paragraph end, which the plain text does not hold, so clip them to
@@ -246,6 +299,7 @@ int TextArea::SelLength() const
 
 void TextArea::select(int start, int length)
 {
+    settleLoading();
     const int size = static_cast<int>(m_journal->text().size());
     start = std::clamp(start, 0, size);
     const int end = std::clamp(start + std::max(0, length), start, size);
@@ -303,6 +357,7 @@ QString TextArea::SelText() const
 
 void TextArea::setSelText(const QString& text)
 {
+    settleLoading();
     QTextCursor cursor = m_edit->textCursor();
     cursor.insertText(withLineFeeds(text));
     m_edit->setTextCursor(cursor);
@@ -404,6 +459,7 @@ bool TextArea::SelUnderline() const
 
 void TextArea::mergeSelectionFormat(const QTextCharFormat& format)
 {
+    settleLoading();
     m_formatOnly = true;
     m_edit->mergeCurrentCharFormat(format);
     m_formatOnly = false;
@@ -533,6 +589,7 @@ void TextArea::raiseMouseEnter()
 
 bool TextArea::runEditAction(const QString& itemName)
 {
+    settleLoading();
     return runTextWidgetEditAction(*m_edit, itemName, [this] { setSelText(QString()); });
 }
 

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 namespace platform {
 
 class TextAreaEdit;
+class TextLoading;
 
 // The styled multi-line text area. Its plain text always breaks lines with "\n"; positions come in
 // two measures: the text's own (QString) positions and UTF-8 byte offsets, which the editor's code
@@ -45,6 +46,18 @@ public:
     void setText(const TextSnapshot& snapshot);
     // One mark per "\n" of Text(), in order; empty when the breaks carry none.
     QByteArray BreakMarks() const { return m_journal->breakMarks(); }
+
+    // A text that takes a while to come. From startLoading() on the area refuses edits and, once
+    // the load has lasted a moment, shows the message over its text with a progress bar. loadText()
+    // then replaces the text as setText does, but puts it into the document a few lines at a time,
+    // the event loop turning in between, so that the program stays painted and answers meanwhile;
+    // Text(), snapshot() and BreakMarks() give the new text from the start. A call that changes the
+    // text, the selection or a format first puts the rest in at once. The load ends, and the area
+    // takes edits again, with onLoaded after the last piece: given an empty text, or the reason the
+    // area could not take the text (it then holds what went in).
+    void startLoading(const QString& message);
+    void loadText(const QString& text, const QByteArray& breakMarks);
+    bool isLoading() const { return m_loading != nullptr; }
 
     // The selection in text positions.
     int SelStart() const;
@@ -103,6 +116,7 @@ public:
     // Return true to keep it from the area.
     std::function<bool(const QString& key)> onKeyDown;
     std::function<void()> onMouseEnter;
+    std::function<void(const QString& failure)> onLoaded;
 
     // Used by the area's widget.
     bool raiseKeyDown(const QString& key);
@@ -129,6 +143,8 @@ private:
     SelectionSummary summaryOf(const QTextCharFormat& format) const;
     void mergeSelectionFormat(const QTextCharFormat& format);
     void applyAlignmentToAll();
+    void settleLoading();
+    void loadEnded(bool textDiffers, const QString& failure);
 
     TextAreaEdit* m_edit;
     // The area's copy of its plain text, kept in step with the document at every change.
@@ -140,6 +156,7 @@ private:
     int m_lastAnchor = -1;
     int m_lastPosition = -1;
     mutable std::optional<SelectionSummary> m_summary;
+    std::unique_ptr<TextLoading> m_loading;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,9 +71,30 @@ enum class Edit {
     ReplaceWithUppercase,
 };
 
+// Lines of a text long enough to go into the document in several turns of the event loop, with a
+// mark on each break.
+struct LongText {
+    QString text;
+    QByteArray marks;
+};
+
+LongText longText()
+{
+    LongText out;
+    for (int line = 0; out.text.size() < 2'000'000; ++line) {
+        out.text += QStringLiteral("line %1 of a long text\n").arg(line);
+        out.marks += static_cast<char>(1 + line % 3);
+    }
+    return out;
+}
+
+// A change made while a text loads, and the text it must leave.
+using ChangeWhileLoading = std::function<QString(platform::TextArea& area, const QString& text)>;
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(ChangeWhileLoading)
 
 // The text area: plain text with "\n" breaks, selections in characters and in UTF-8 bytes, the
 // text-change filter, styles of a selection, and drops that insert nothing.
@@ -95,6 +117,9 @@ private slots:
     void stylesOfAMixedSelection();
     void stylesAreDrawn();
     void fileDropInsertsNothing();
+    void loadingPutsTheTextInPiecesAndRefusesEditsMeanwhile();
+    void changesWhileLoadingComeAfterTheWholeText_data();
+    void changesWhileLoadingComeAfterTheWholeText();
 
 private:
     std::unique_ptr<AreaWindow> m_window;
@@ -497,6 +522,83 @@ void TextAreaTest::fileDropInsertsNothing()
     area.setSelStart(7);
     area.runEditAction(QStringLiteral("EditPaste"));
     QCOMPARE(area.Text(), QStringLiteral("keep me http://127.0.0.1/page"));
+}
+
+void TextAreaTest::loadingPutsTheTextInPiecesAndRefusesEditsMeanwhile()
+{
+    platform::TextArea& area = *m_window->area;
+    QStringList ends;
+    area.onLoaded = [&ends](const QString& failure) { ends << failure; };
+    const LongText loaded = longText();
+
+    area.startLoading(QStringLiteral("reading"));
+    QTest::keyClicks(area.textEdit(), QStringLiteral("typed"));
+    QCOMPARE(area.Text(), QString());
+    area.loadText(loaded.text, loaded.marks);
+    // The text is the area's at once, while its document fills turn by turn.
+    QCOMPARE(area.Text(), loaded.text);
+    QCOMPARE(area.BreakMarks(), loaded.marks);
+    int turns = 0;
+    while (area.isLoading()) {
+        QVERIFY(area.textEdit()->isReadOnly());
+        QVERIFY(documentText(area).size() < loaded.text.size());
+        QTest::keyClicks(area.textEdit(), QStringLiteral("x"));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++turns;
+    }
+    QVERIFY2(turns > 1, "the whole text went in at once");
+    QCOMPARE(documentText(area), loaded.text);
+    QCOMPARE(area.Text(), loaded.text);
+    QCOMPARE(area.BreakMarks(), loaded.marks);
+    QCOMPARE(ends, QStringList{QString()});
+    QCOMPARE(m_window->textChanges, 1);
+    QVERIFY(!area.textEdit()->isReadOnly());
+}
+
+void TextAreaTest::changesWhileLoadingComeAfterTheWholeText_data()
+{
+    QTest::addColumn<ChangeWhileLoading>("change");
+
+    QTest::newRow("typing over the last letters") << ChangeWhileLoading([](platform::TextArea& area, const QString& text) {
+        area.select(static_cast<int>(text.size()) - 4, 3);
+        area.setSelText(QStringLiteral("END"));
+        return text.left(text.size() - 4) + QStringLiteral("END") + text.right(1);
+    });
+    QTest::newRow("cutting the last line") << ChangeWhileLoading([](platform::TextArea& area, const QString& text) {
+        const qsizetype lastLine = text.lastIndexOf(QLatin1Char('\n'), text.size() - 2) + 1;
+        area.select(static_cast<int>(lastLine), static_cast<int>(text.size() - lastLine));
+        area.runEditAction(QStringLiteral("EditCut"));
+        return text.left(lastLine);
+    });
+    QTest::newRow("bold over the whole text") << ChangeWhileLoading([](platform::TextArea& area, const QString& text) {
+        area.select(0, static_cast<int>(text.size()));
+        area.setSelBold(true);
+        return text;
+    });
+    QTest::newRow("another text") << ChangeWhileLoading([](platform::TextArea& area, const QString&) {
+        area.setText(QStringLiteral("other"));
+        return QStringLiteral("other");
+    });
+}
+
+void TextAreaTest::changesWhileLoadingComeAfterTheWholeText()
+{
+    QFETCH(ChangeWhileLoading, change);
+
+    platform::TextArea& area = *m_window->area;
+    int loads = 0;
+    area.onLoaded = [&loads](const QString&) { ++loads; };
+    const LongText loaded = longText();
+    area.startLoading(QString());
+    area.loadText(loaded.text, loaded.marks);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(area.isLoading());
+
+    const QString expected = change(area, loaded.text);
+    QVERIFY(!area.isLoading());
+    QCOMPARE(loads, 1);
+    QCOMPARE(area.Text(), expected);
+    QCOMPARE(documentText(area), expected);
 }
 
 QTEST_MAIN(TextAreaTest)

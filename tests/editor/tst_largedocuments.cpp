@@ -1,0 +1,215 @@
+#include "bench/LoopGaps.h"
+#include "editor/TextWindow.h"
+#include "platform/Menu.h"
+#include "shell/App.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtTest>
+
+namespace {
+
+// Far above the few tens of milliseconds a turn of the load takes, so that a loaded machine passes,
+// and far below the seconds that reading a large file at once held the program.
+constexpr double kLongestGapMs = 400;
+
+// Numbered lines of Japanese and Latin text, about `bytes` long in Shift_JIS.
+QString japaneseLines(qsizetype bytes)
+{
+    const QString line = QStringLiteral("行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\r\n");
+    QString text;
+    for (int number = 0; text.size() * 3 / 2 < bytes; ++number)
+        text += QString::number(number) + line;
+    return text;
+}
+
+TextWindow* newestEditorWindow()
+{
+    for (platform::Window* w : App::instance().windows()) {
+        auto* editor = qobject_cast<TextWindow*>(w);
+        if (editor && editor != TextWindow::existing())
+            return editor;
+    }
+    return nullptr;
+}
+
+QProgressBar* progressShownIn(const TextWindow& window)
+{
+    auto* bar = window.TextField->textEdit()->findChild<QProgressBar*>();
+    return bar && bar->isVisible() ? bar : nullptr;
+}
+
+int windowCount()
+{
+    return App::instance().WindowCount();
+}
+
+// Whether the menu item is enabled with the front window as it stands.
+bool offered(const char* itemName)
+{
+    App::instance().updateMenus();
+    return App::instance().menuBar()->item(QString::fromLatin1(itemName)).Enabled;
+}
+
+}  // namespace
+
+// Documents large enough to be read on a worker thread: the window is there at once, the program
+// goes on while the text comes, and the text arrives whole, as though it had been read at once.
+class LargeDocumentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theProgramGoesOnWhileTheDocumentIsRead();
+    void aCaretInAVeryLongLineKeepsTheProgramAnswering();
+    void closingTheWindowWhileItReadsLeavesNothingBehind_data();
+    void closingTheWindowWhileItReadsLeavesNothingBehind();
+    void aFileThatCannotBeReadAfterAllLeavesNoWindow();
+};
+
+void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
+{
+    AppFixture fixture;
+    const QString text = japaneseLines(8'000'000);
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("large.txt"));
+    writeFileBytes(path, encoded("Shift_JIS", text));
+
+    LoopGaps gaps;
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    QCOMPARE(window->Title(), QStringLiteral("large.txt"));
+    QCOMPARE(window->Document->path(), path);
+    QVERIFY(window->isLoading());
+    // Nothing that would write, print or change a text that is not all there yet.
+    for (const char* item : {"FileSave", "FileSaveAs", "FilePrint", "EditPaste", "EditCut", "UpperSize", "StyleBold"})
+        QVERIFY2(!offered(item), item);
+    QVERIFY(offered("FileNew"));
+    QPlainTextEdit* edit = window->TextField->textEdit();
+    QTest::keyClicks(edit, QStringLiteral("typed"));
+
+    bool progressShown = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (window->isLoading() && waited.elapsed() < 60000) {
+        progressShown = progressShown || progressShownIn(*window);
+        QTest::qWait(20);
+    }
+    const double longest = gaps.longestMilliseconds();
+    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
+    QVERIFY(progressShown);
+    QVERIFY(!progressShownIn(*window));
+    QVERIFY(!window->isLoading());
+
+    QCOMPARE(window->TextField->Text(), QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QCOMPARE(window->TextField->document()->characterCount() - 1, window->TextField->Text().size());
+    // Loading is not editing, and the undo copy is the one the window's Open took.
+    QVERIFY(!window->TextHasChanged);
+    QCOMPARE(window->pretext, QString());
+    QVERIFY(offered("FileSaveAs"));
+    QVERIFY(!edit->isReadOnly());
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QVERIFY(window->TextHasChanged);
+    QVERIFY(window->SaveFile(window->Title(), false));
+    QCOMPARE(readFileBytes(path), encoded("Shift_JIS", QStringLiteral("x") + text));
+}
+
+void LargeDocumentsTest::aCaretInAVeryLongLineKeepsTheProgramAnswering()
+{
+    AppFixture fixture;
+    QString line;
+    while (line.size() < 3'600'000)
+        line += QStringLiteral("{\"key\": [1, 2, 3], \"value\": null} alpha beta gamma ");
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("one-line.txt"));
+    writeFileBytes(path, line.toUtf8());
+
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    window->waitUntilLoaded();
+    QCOMPARE(window->TextField->Text(), line);
+    window->TextField->textEdit()->setFocus();
+    QVERIFY(window->TextField->textEdit()->hasFocus());
+
+    // The caret blinks twice a second; each blink repaints the line it stands in.
+    LoopGaps gaps;
+    QTest::qWait(1500);
+    const double longest = gaps.longestMilliseconds();
+    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
+}
+
+void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("textComing");  // false: while the file is still being read
+    QTest::newRow("while the file is read") << false;
+    QTest::newRow("while its text goes in") << true;
+}
+
+void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind()
+{
+    QFETCH(bool, textComing);
+
+    AppFixture fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("large.txt"));
+    writeFileBytes(path, japaneseLines(4'000'000).toUtf8());
+    const int windows = windowCount();
+
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    QPointer<TextWindow> window = newestEditorWindow();
+    QVERIFY(window);
+    if (textComing) {
+        // One batch of events at a time, so as to stop at the first piece of the text.
+        while (window->TextField->document()->characterCount() <= 1)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(window->isLoading());
+    }
+    window->requestCloseByUser();
+    AppFixture::flushDeletes();
+    QVERIFY(!window);
+    // The worker ends unheard: no window comes back, nothing is said.
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50);
+    QCOMPARE(windowCount(), windows);
+    QVERIFY(fixture.dialogs().messages.isEmpty());
+}
+
+void LargeDocumentsTest::aFileThatCannotBeReadAfterAllLeavesNoWindow()
+{
+    AppFixture fixture(AppFixture::Start::WithOpenEvent);
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("gone.txt"));
+    writeFileBytes(path, japaneseLines(2'000'000).toUtf8());
+    const int windows = windowCount();
+
+    // The reading waits for a thread of the pool, and the file goes meanwhile.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.waitForDone();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore held;
+    pool.start([&held] { held.acquire(); });
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    QCOMPARE(windowCount(), windows + 1);
+    QVERIFY(QFile::remove(path));
+    held.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
+
+    QTRY_COMPARE(fixture.dialogs().messages.size(), 1);
+    QVERIFY(fixture.dialogs().messages.first().contains(QStringLiteral("「gone.txt」を開けませんでした。")));
+    AppFixture::flushDeletes();
+    QCOMPARE(windowCount(), windows);
+    // The window goes as though it had never been made: the clock and the cat stay.
+    QVERIFY(App::instance().ClkWin);
+    QVERIFY(App::instance().CatWin);
+}
+
+QTEST_MAIN(LargeDocumentsTest)
+#include "tst_largedocuments.moc"
