@@ -75,12 +75,15 @@ constexpr double kSampleRate = 44100;
 // by; this one puts it near -18 dBFS. The limiter keeps chords of loud notes from clipping.
 constexpr double kGain = 2.5;
 
-// The desktop's sound server first, through a stream of our own (see PulseOutput): 20 ms queued
-// there, topped up every 2.9 ms. Measured at a PulseAudio null sink recorded at 20 ms, with a busy
-// loop on every core, 10 ms queued gave dozens of dropouts in a 3-second held note and 20 ms none
-// to one, while a key still sounds in about 15 ms. Its thread takes a low real-time priority, above
-// every ordinary program, where the process may (the figure is a few dropouts per hold where not).
-constexpr PulseOutput::Shape kPulseShape{kSampleRate, 882, 128, 10};
+// The desktop's sound server first, through a stream of our own (see PulseOutput): 30 ms queued
+// there, topped up 10 ms at a time. Measured at a PulseAudio null sink recorded at 20 ms, in
+// 3-second held notes: with a busy loop on every core 10 ms queued gave dozens of dropouts a hold
+// and 20 or 30 ms almost none. On an idle virtual machine, where a sleeping processor wakes late,
+// 20 ms topped up every 2.9 ms gave a dropout in about every other hold, 30 ms one in four, and
+// 30 ms topped up every 10 ms none: fewer, larger requests leave more room for a late wake-up.
+// A key still sounds about 20 to 26 ms after its press. The thread takes a low real-time priority,
+// above every ordinary program, where the process may.
+constexpr PulseOutput::Shape kPulseShape{kSampleRate, 1323, 441, 10};
 // Then the sound card itself, through FluidSynth's ALSA driver, which keeps every period queued.
 struct AlsaOutput {
     int periods;
