@@ -79,9 +79,9 @@ constexpr double kGain = 2.5;
 // there, topped up 10 ms at a time. Measured at a PulseAudio null sink recorded at 20 ms, in
 // 3-second held notes: with a busy loop on every core 10 ms queued gave dozens of dropouts a hold
 // and 20 or 30 ms almost none. On an idle virtual machine, where a sleeping processor wakes late,
-// 20 ms topped up every 2.9 ms gave a dropout in about every other hold, 30 ms one in four, and
-// 30 ms topped up every 10 ms none: fewer, larger requests leave more room for a late wake-up.
-// A key still sounds about 20 to 26 ms after its press. The thread takes a low real-time priority,
+// 20 ms topped up every 2.9 ms gave dropouts in a quarter of the holds, and 30 ms topped up every
+// 10 ms in one hold of 45: fewer, larger requests leave more room for a late wake-up.
+// A key still sounds 18 to 29 ms after its press. The thread takes a low real-time priority,
 // above every ordinary program, where the process may.
 constexpr PulseOutput::Shape kPulseShape{kSampleRate, 1323, 441, 10};
 // Then the sound card itself, through FluidSynth's ALSA driver, which keeps every period queued.
