@@ -56,7 +56,9 @@ TextLoading::TextLoading(QPlainTextEdit* edit, const QString& message)
     m_indication->setFrameShape(QFrame::StyledPanel);
     m_indication->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(m_indication);
-    m_label = new QLabel(message, m_indication);
+    m_label = new QLabel(m_indication);
+    m_label->setTextFormat(Qt::PlainText);  // it names the file: user text, never markup
+    m_label->setText(message);
     m_progress = new QProgressBar(m_indication);
     m_progress->setRange(0, 0);  // how long the reading takes is not known
     m_progress->setTextVisible(false);

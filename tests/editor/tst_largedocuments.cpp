@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -69,6 +70,7 @@ private slots:
     void closingTheWindowWhileItReadsLeavesNothingBehind_data();
     void closingTheWindowWhileItReadsLeavesNothingBehind();
     void aFileThatCannotBeReadAfterAllLeavesNoWindow();
+    void theIndicationNamesTheFileAsItIs();
 };
 
 void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
@@ -209,6 +211,26 @@ void LargeDocumentsTest::aFileThatCannotBeReadAfterAllLeavesNoWindow()
     // The window goes as though it had never been made: the clock and the cat stay.
     QVERIFY(App::instance().ClkWin);
     QVERIFY(App::instance().CatWin);
+}
+
+void LargeDocumentsTest::theIndicationNamesTheFileAsItIs()
+{
+    // A file's name is the user's text: a name that looks like markup is shown as it stands.
+    AppFixture fixture;
+    const QString name = QStringLiteral("<b>議事録.txt");
+    const QString path = QDir(fixture.folder()).filePath(name);
+    writeFileBytes(path, japaneseLines(1'000'000).toUtf8());
+
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    QVERIFY(window->isLoading());
+    auto* label = window->TextField->textEdit()->findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("「%1」を読み込んでいます…").arg(name));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    window->waitUntilLoaded();
 }
 
 QTEST_MAIN(LargeDocumentsTest)
