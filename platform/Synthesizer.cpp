@@ -257,16 +257,16 @@ void SynthesizerOwner::stopAtExit()
 
 }  // namespace
 
-std::unique_ptr<Synthesizer> loadSynthesizer(const SynthesizerOptions& options, std::string* error)
-{
-    return loadSynthesizerFrom(modulePath(QString::fromUtf8(options.module)), options, error);
-}
-
 Synthesizer::Factory engineFromModule(const SynthesizerOptions& options)
 {
     return [path = modulePath(QString::fromUtf8(options.module)), options](std::string* error) {
         return loadSynthesizerFrom(path, options, error);
     };
+}
+
+std::unique_ptr<Synthesizer> loadSynthesizer(const SynthesizerOptions& options, std::string* error)
+{
+    return engineFromModule(options)(error);
 }
 
 void Synthesizer::playerOpened()
