@@ -110,89 +110,137 @@ QByteArray detectorName(Encoding encoding)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Whether a text reads as Japanese
+// Whether bytes read as Japanese
 
-// What a character of a text read in a Japanese encoding says of it.
-enum class Script {
-    Ascii,
-    Kana,  // and the Japanese punctuation: what no Western text read this way turns into
-    Kanji,
-    HalfWidthKana,
-    Foreign,  // control characters, the private use area, Greek and Cyrillic: seldom in Japanese
-    Other,
+// How often a character of a Japanese encoding turns up in Japanese text. Western text read in
+// these encodings is another matter: an accented letter of Windows-1252 (0xC0 to 0xFF) read as a
+// first byte, with the letter after it as the second, lands in the rows that Japanese text almost
+// never holds: the second level of kanji, the NEC and IBM extensions, the rows for the user's own
+// characters, half-width katakana, and in EUC-JP control characters. Only Windows-1252's curly
+// quotes and dashes (0x91 to 0x97) land among the common kanji.
+enum class Likelihood {
+    Script,  // kana and Japanese punctuation: what Japanese writing is made of
+    Everyday,  // the common kanji (level 1), circled numbers, box drawing
+    Unlikely,
 };
-
-Script scriptOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return Script::Ascii;
-    if (u < 0xa0 || (u >= 0x370 && u < 0x530) || (u >= 0xe000 && u < 0xf900))
-        return Script::Foreign;
-    if (u >= 0x3000 && u < 0x3100)
-        return Script::Kana;
-    if ((u >= 0x3400 && u < 0x4dc0) || (u >= 0x4e00 && u < 0xa000) || (u >= 0xf900 && u < 0xfb00))
-        return Script::Kanji;
-    if (u >= 0xff61 && u < 0xffa0)
-        return Script::HalfWidthKana;
-    return Script::Other;
-}
 
 bool isAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Whether a text read in a Japanese encoding reads as Japanese. The detector cannot judge a few
-// words (it takes 日本語 in Shift_JIS for Windows-1252), and Western text that happens to decode
-// cleanly as Shift_JIS gives itself away: each accented letter or curly quote takes the byte after
-// it into one Japanese character, so the text breaks up into runs of a kanji or two that run on into
-// a Latin letter ("L帝l钁e"), single kanji that end a word whose last letter they took (the 稚 of
-// "Don稚" is "’t"), single half-width kana ("ｫ Bonjour ｻ", "ﾇa va") and control characters. Japanese
-// runs hold kana, or stand apart from Latin letters, or follow one as a word of their own
-// ("CPU使用率", "iPhone版"). A text whose runs are as often suspect as not reads as Japanese: a
-// Western text that decodes cleanly at all rarely has a run that is not suspect.
-bool readsAsJapanese(QStringView text, Encoding encoding)
+// The row of JIS X 0208 that a character of two bytes is in, 1 to 94; beyond that for Shift_JIS's
+// rows for the user's own characters and the IBM extensions.
+int jisRow(Encoding encoding, unsigned char first, unsigned char second)
 {
-    text = text.first(std::min(text.size(), kSample));  // a telling line can be the whole document
-    const auto isLatinLetter = [&text](qsizetype i) {
-        return i >= 0 && i < text.size() && text[i].unicode() < 0x80 && isAsciiLetter(char(text[i].unicode()));
+    if (encoding == Encoding::EucJp)
+        return first - 0xA0;
+    if (first >= 0xF0)
+        return 95;
+    const int pair = first <= 0x9F ? first - 0x81 : first - 0xC1;  // each first byte covers two rows
+    return pair * 2 + 1 + (second >= 0x9F ? 1 : 0);
+}
+
+Likelihood likelihoodOfRow(int row)
+{
+    if (row >= 1 && row <= 5)  // punctuation, symbols, full-width letters and digits, hiragana, katakana
+        return Likelihood::Script;
+    if (row == 8 || row == 13 || (row >= 16 && row <= 47))  // box drawing, NEC's symbols, level 1
+        return Likelihood::Everyday;
+    return Likelihood::Unlikely;  // Greek, Cyrillic, empty rows, level 2, the extensions
+}
+
+// Kana and Japanese punctuation weigh as much as three other characters: Western text read in these
+// encodings all but never turns into one (its bytes would have to be Windows-1252's ‚ or ƒ, or
+// ¡ to ¥, each followed by a byte above ASCII), so that a Japanese text with a rare kanji or two
+// still reads as Japanese.
+constexpr qsizetype kScriptWeight = 3;
+
+// What the characters of a stretch of bytes say, counted.
+struct Tally {
+    qsizetype japanese = 0;
+    qsizetype unlikely = 0;
+};
+
+// Tallies the run of characters above ASCII in bytes[from, to), which ASCII (or the stretch's
+// ends) bound on either side. Western text gives itself away in two more ways. Its accented letters
+// and dashes sit inside words, one or two bytes at a time, so two bytes that run straight on into a
+// Latin letter are part of a Western word ("AÇÃO" reads "A楳O" in EUC-JP and "AﾇﾃO" in Shift_JIS,
+// "this—perhaps" "this用erhaps"); Japanese puts a kanji after a Latin word ("iPhone版", "UNIX系"),
+// and writes longer runs before one ("日本語Windows"). And in Shift_JIS its apostrophe, 0x92 (or
+// 0x91), takes the letter after it as its second byte: "Don’t" reads "Don稚", a common kanji glued
+// to the letter before it.
+void tallyRun(Encoding encoding, QByteArrayView bytes, qsizetype from, qsizetype to, Tally& tally)
+{
+    qsizetype script = 0;
+    qsizetype everyday = 0;
+    qsizetype unlikely = 0;
+    qsizetype halfWidth = 0;  // the half-width katakana in a row so far
+    const auto endHalfWidth = [&] {
+        // A word of half-width katakana is Japanese; one alone is an accented capital of Windows-1252.
+        (halfWidth >= 2 ? everyday : unlikely) += halfWidth;
+        halfWidth = 0;
     };
-    // A character of two bytes that ends in a Latin letter; EUC-JP's bytes are all above ASCII.
-    std::optional<Encoder> shiftJis;
-    const auto tookALetter = [&](QChar c) {
-        if (encoding != Encoding::ShiftJis)
-            return false;
-        if (!shiftJis)
-            shiftJis.emplace(Encoding::ShiftJis);
-        const std::optional<QByteArray> bytes = (*shiftJis)(QStringView(&c, 1));
-        return bytes && bytes->size() == 2 && isAsciiLetter(bytes->back());
-    };
-    qsizetype runs = 0;
-    qsizetype suspect = 0;
-    for (qsizetype start = 0; start < text.size();) {
-        if (scriptOf(text[start]) == Script::Ascii) {
-            ++start;
+    const bool afterLetter = from > 0 && isAsciiLetter(bytes[from - 1]);
+    for (qsizetype at = from; at < to;) {
+        const qsizetype length = textcodecs::characterLength(encoding, bytes, at);
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const bool isHalfWidth = encoding == Encoding::ShiftJis ? (length == 1 && first >= 0xA1 && first <= 0xDF)
+                                                                 : (length == 2 && first == 0x8E);
+        if (isHalfWidth) {
+            ++halfWidth;
+            at += length;
             continue;
         }
-        bool kana = false;
-        bool foreign = false;
-        bool halfWidthOnly = true;
-        qsizetype end = start;
-        for (Script script; end < text.size() && (script = scriptOf(text[end])) != Script::Ascii; ++end) {
-            kana = kana || script == Script::Kana;
-            foreign = foreign || script == Script::Foreign;
-            halfWidthOnly = halfWidthOnly && script == Script::HalfWidthKana;
+        endHalfWidth();
+        Likelihood likelihood = Likelihood::Unlikely;  // single bytes that start nothing; JIS X 0212
+        if (length == 2) {
+            const auto second = static_cast<unsigned char>(bytes[at + 1]);
+            likelihood = likelihoodOfRow(jisRow(encoding, first, second));
+            const bool apostrophe = encoding == Encoding::ShiftJis && at == from && afterLetter
+                && (first == 0x91 || first == 0x92) && isAsciiLetter(char(second));
+            if (apostrophe)
+                likelihood = Likelihood::Unlikely;
         }
-        const bool single = end - start == 1;
-        const bool wedged =
-            !kana && (isLatinLetter(end) || (single && isLatinLetter(start - 1) && tookALetter(text[start])));
-        if (foreign || wedged || (halfWidthOnly && single))
-            ++suspect;
-        ++runs;
-        start = end;
+        ++(likelihood == Likelihood::Script ? script : likelihood == Likelihood::Everyday ? everyday : unlikely);
+        at += length;
     }
-    return runs > 0 && 2 * suspect <= runs;
+    endHalfWidth();
+    if (to - from <= 2 && script == 0 && to < bytes.size() && isAsciiLetter(bytes[to])) {
+        unlikely += everyday;
+        everyday = 0;
+    }
+    tally.japanese += kScriptWeight * script + everyday;
+    tally.unlikely += unlikely;
+}
+
+// Whether the lines, read in EUC-JP or Shift_JIS (in which they decode cleanly), read as Japanese:
+// judged from their bytes, by how likely each character is in Japanese text. The detector cannot
+// judge a few words (it takes 日本語 in Shift_JIS for Windows-1252). They read as Japanese when more
+// of their characters (kana weighed as above) are common in Japanese text than not; a tie goes to
+// Windows-1252, which gives any bytes back as they were read.
+bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, Encoding encoding)
+{
+    Tally tally;
+    qsizetype budget = kSample;  // a telling line can be the whole document
+    for (const ByteRange& range : lines) {
+        const QByteArrayView stretch = bytes.first(std::min(range.to, range.from + budget));
+        for (qsizetype at = range.from; at < stretch.size();) {
+            if (static_cast<unsigned char>(stretch[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            qsizetype end = at;
+            while (end < stretch.size() && static_cast<unsigned char>(stretch[end]) >= 0x80)
+                end += textcodecs::characterLength(encoding, stretch, end);
+            tallyRun(encoding, bytes, at, std::min(end, stretch.size()), tally);
+            at = end;
+        }
+        budget -= stretch.size() - range.from;
+        if (budget <= 0)
+            break;
+    }
+    return tally.japanese > tally.unlikely;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,7 +270,6 @@ public:
 
     Encoding encoding() const { return m_encoding; }
     bool linesDecode() const { return !m_decoder.failed(); }
-    QStringView linesText() const { return m_linesText; }
 
     std::optional<QString> whole()
     {
@@ -287,7 +334,7 @@ bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(Enco
     }
     for (std::size_t i = 0; i < std::size(readings); ++i) {
         if (!offered[i] && readings[i].linesDecode()
-            && readsAsJapanese(readings[i].linesText(), readings[i].encoding()) && offerWhole(i)) {
+            && readsAsJapanese(bytes, lines, readings[i].encoding()) && offerWhole(i)) {
             return true;
         }
     }

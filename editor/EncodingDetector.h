@@ -22,7 +22,8 @@ struct EncodingReading {
 // - ISO-2022-JP when the bytes are 7-bit with escapes and the character-set detector names it;
 // - UTF-8;
 // - EUC-JP or Shift_JIS when the detector names it;
-// - EUC-JP or Shift_JIS when the text reads as Japanese (the detector cannot judge a few words);
+// - EUC-JP or Shift_JIS when the bytes read as Japanese, judged by how common their characters are
+//   in Japanese text (the detector cannot judge a few words);
 // - Windows-1252, which takes any bytes (the five it leaves undefined read as in Latin-1).
 // Lines of ASCII alone read the same in all of these, so the detector and the Japanese test look at
 // the lines that hold the bytes telling the encodings apart, wherever they are in the document, up

@@ -43,6 +43,22 @@ bool isUtf16Or32(Encoding encoding)
         || encoding == Encoding::Utf32BE;
 }
 
+qsizetype characterLength(Encoding encoding, QByteArrayView bytes, qsizetype at)
+{
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    qsizetype length = 1;
+    if (encoding == Encoding::ShiftJis) {
+        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC))
+            length = 2;
+    } else if (encoding == Encoding::EucJp) {
+        if (byte == 0x8F)
+            length = 3;  // JIS X 0212
+        else if (byte == 0x8E || (byte >= 0xA1 && byte <= 0xFE))
+            length = 2;
+    }
+    return std::min(length, bytes.size() - at);
+}
+
 namespace {
 
 QStringConverter::Encoding unicodeEncoding(Encoding encoding)

@@ -26,6 +26,11 @@ QByteArrayView byteOrderMarkOf(Encoding encoding);
 const char* japaneseName(Encoding encoding);
 bool isUtf16Or32(Encoding encoding);
 
+// The number of bytes of the character that starts at `at` in Shift_JIS or EUC-JP, told by its first
+// byte alone (these two encodings keep no state): 1 for ASCII and for a byte that starts nothing.
+// Never beyond the end of the bytes.
+qsizetype characterLength(Encoding encoding, QByteArrayView bytes, qsizetype at);
+
 // Windows-1252; the five bytes it leaves undefined stand for themselves, as in Latin-1.
 QString decodeWindows1252(QByteArrayView bytes);
 

@@ -61,22 +61,44 @@ void EncodingDetectorTest::likeliestEncoding_data()
     QTest::newRow("escapes of a terminal after 2 MB of ascii")
         << (log + QStringLiteral("\x1b[31mERROR\x1b[0m\n")).toUtf8() << Encoding::Utf8;
 
-    // Short Japanese lines with Latin words in them.
-    QTest::newRow("shift_jis: Windows版とMac版") << encoded("Shift_JIS", QStringLiteral("Windows版とMac版"))
-                                                 << Encoding::ShiftJis;
-    QTest::newRow("shift_jis: Linux用とWindows用") << encoded("Shift_JIS", QStringLiteral("Linux用とWindows用"))
-                                                   << Encoding::ShiftJis;
-    QTest::newRow("shift_jis: iPhone版") << encoded("Shift_JIS", QStringLiteral("iPhone版")) << Encoding::ShiftJis;
-    QTest::newRow("euc-jp: iPhone版") << encoded("EUC-JP", QStringLiteral("iPhone版")) << Encoding::EucJp;
-    QTest::newRow("shift_jis: A型") << encoded("Shift_JIS", QStringLiteral("A型")) << Encoding::ShiftJis;
-    QTest::newRow("shift_jis: CPU使用率") << encoded("Shift_JIS", QStringLiteral("CPU使用率")) << Encoding::ShiftJis;
-
-    // Western text whose bytes decode as Shift_JIS too, and one whose bytes do not.
-    for (const QString& western : {QStringLiteral("L’élève préférée"), QStringLiteral("Don’t worry, it’s fine."),
-                                   QStringLiteral("naïve café — “quoted” €5"), QStringLiteral("Don’t")}) {
-        QTest::addRow("windows-1252: %s", qPrintable(western))
-            << encoded("windows-1252", western) << Encoding::Windows1252;
+    // Short texts whose bytes decode cleanly both as Windows-1252 and as EUC-JP or Shift_JIS: the
+    // Japanese lines with Latin words in them read as Japanese, and the Western names, words and
+    // lines (whose accented letters land in kanji of the second level, the extension rows, the rows
+    // for the user's own characters or half-width katakana) as Windows-1252.
+    const struct {
+        const char* encoding;
+        const char* text;
+    } japanese[] = {
+        {"Shift_JIS", "Windows版とMac版"}, {"Shift_JIS", "Linux用とWindows用"}, {"Shift_JIS", "iPhone版"},
+        {"EUC-JP", "iPhone版"},            {"Shift_JIS", "A型"},                {"EUC-JP", "A型"},
+        {"Shift_JIS", "UNIX系"},           {"EUC-JP", "UNIX系"},                {"Shift_JIS", "CPU使用率"},
+        {"EUC-JP", "Windows版とMac版"},    {"Shift_JIS", "「Windows」"},         {"Shift_JIS", "USB接続"},
+        {"Shift_JIS", "第2版"},            {"Shift_JIS", "ﾃｽﾄ ﾃﾞｰﾀ"},            {"Shift_JIS", "Excel形式\nPDF形式"},
+        {"Shift_JIS", "HTTP通信"},         {"EUC-JP", "日本語Windows"},
+        // A kanji of the IBM extensions, which kana outweigh.
+        {"Shift_JIS", "髙橋です"},
+    };
+    for (const auto& row : japanese) {
+        const Encoding expected = QByteArray(row.encoding) == "EUC-JP" ? Encoding::EucJp : Encoding::ShiftJis;
+        QTest::addRow("%s: %s", row.encoding, row.text) << encoded(row.encoding, QString::fromUtf8(row.text))
+                                                        << expected;
     }
+    const char* const western[] = {
+        // Spanish
+        "María García\nLucía Martín\nSofía Díaz", "Señora García", "Policía", "Niño", "Mañana", "Peña",
+        "Andrés", "Íñigo", "Ángel", "Óscar", "Úrsula",
+        // Portuguese
+        "João", "São Paulo", "coração", "Ação", "INFORMAÇÃO", "AÇÃO",
+        // French
+        "préférée", "crème brûlée", "L’élève préférée", "garçon", "façade", "François", "Hélène",
+        "Élodie Léa", "crêpe", "créé", "agréé", "Émile",
+        // German and Scandinavian
+        "Tschüß", "Grüß Gott", "Björn", "Köln", "schön", "Straße", "Göteborg", "Ålesund",
+        // English with curly quotes and dashes
+        "Don’t worry, it’s fine.", "naïve café — “quoted” €5", "Don’t", "this—perhaps",
+    };
+    for (const char* text : western)
+        QTest::addRow("windows-1252: %s", text) << encoded("windows-1252", QString::fromUtf8(text)) << Encoding::Windows1252;
 }
 
 void EncodingDetectorTest::likeliestEncoding()
