@@ -92,7 +92,7 @@ std::optional<QByteArray> DocumentFile::encode(const QString& text, const QByteA
         // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
         // the text's bytes rather than over its characters.
         if (format.verbatimLines && !format.verbatimLines->isEmpty())
-            bytes = verbatimlines::encode(text, *format.verbatimLines, encoder);
+            bytes = verbatimlines::encode(text, *format.verbatimLines, format.encoding, encoder);
         else
             bytes = encoder(text);
         // Each by an encoder of its own: a failed one leaves its encoder failing.

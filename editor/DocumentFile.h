@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
-#include <QList>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
-// For each text of a line that the encoder would not give back byte for byte, the bytes of every
-// line with that text, in the order the lines came.
-using VerbatimLines = QHash<QString, QList<QByteArray>>;
+struct VerbatimLines;  // editor/VerbatimLines.h
 
 // How a document's bytes stand for its text, so that writing it back gives the same bytes.
 struct DocumentFormat {

@@ -55,6 +55,8 @@ private slots:
     void samplesReadInTheirEncodingAndWriteBack();
     void editedJapaneseKeepsTheBytesOfUntouchedLines_data();
     void editedJapaneseKeepsTheBytesOfUntouchedLines();
+    void editedLineKeepsTheBytesOfItsUntouchedCharacters_data();
+    void editedLineKeepsTheBytesOfItsUntouchedCharacters();
     void eachLineKeepsItsOwnBreak_data();
     void eachLineKeepsItsOwnBreak();
     void textTheEncodingCannotHoldIsSavedAsUtf8_data();
@@ -262,6 +264,52 @@ void DocumentFileTest::editedJapaneseKeepsTheBytesOfUntouchedLines()
     document.text.replace(QStringLiteral("い"), QStringLiteral("う"));
     document.text.append(QLatin1Char('\n') + added);
     QCOMPARE(DocumentFile::encode(document.text, document.lineBreaks, document.format), written);
+}
+
+void DocumentFileTest::editedLineKeepsTheBytesOfItsUntouchedCharacters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("written");
+
+    // 纊 read as ED 40, of the NEC-selected rows; the encoder writes FA 5C.
+    QTest::newRow("shift_jis: typed at the end") << QByteArray("\xED\x40\x82\xA0\n\x82\xA2") << Encoding::ShiftJis
+                                                 << "纊あう\nい" << QByteArray("\xED\x40\x82\xA0\x82\xA4\n\x82\xA2");
+    QTest::newRow("shift_jis: typed between two") << QByteArray("\xED\x40\x82\xA0\xED\x40") << Encoding::ShiftJis
+                                                  << "纊あい纊" << QByteArray("\xED\x40\x82\xA0\x82\xA2\xED\x40");
+    QTest::newRow("shift_jis: one replaced, one kept")
+        << QByteArray("\xED\x40\x82\xA0\xED\x40") << Encoding::ShiftJis << "纊い纊"
+        << QByteArray("\xED\x40\x82\xA2\xED\x40");
+    QTest::newRow("shift_jis: broken in two") << QByteArray("\xED\x40\x82\xA0\xED\x40") << Encoding::ShiftJis
+                                              << "纊\nあ纊" << QByteArray("\xED\x40\n\x82\xA0\xED\x40");
+    QTest::newRow("shift_jis: lines added before it")
+        << QByteArray("\x82\xA0\n\xED\x40\x82\xA0\n\x82\xA2") << Encoding::ShiftJis << "あ\na\nb\nc\n纊あう\nい"
+        << QByteArray("\x82\xA0\na\nb\nc\n\xED\x40\x82\xA0\x82\xA4\n\x82\xA2");
+    // A line typed anew is the encoder's.
+    QTest::newRow("shift_jis: a new line") << QByteArray("\xED\x40\x82\xA0") << Encoding::ShiftJis
+                                           << "纊あ\n纊" << QByteArray("\xED\x40\x82\xA0\n\xFA\x5C");
+    // ≒ read as AD F0, of NEC's row; the encoder writes A2 E2.
+    QTest::newRow("euc-jp: typed at the end") << QByteArray("\xAD\xF0\xA4\xA2\n\xA4\xA4") << Encoding::EucJp
+                                              << "≒あう\nい" << QByteArray("\xAD\xF0\xA4\xA2\xA4\xA6\n\xA4\xA4");
+    // 丨 read in three bytes, of JIS X 0212; the encoder writes F9 AD.
+    QTest::newRow("euc-jp: a character of three bytes")
+        << QByteArray("\xA4\xA2\x8F\xB0\xA9\xA4\xA2") << Encoding::EucJp << "いあ丨あ"
+        << QByteArray("\xA4\xA4\xA4\xA2\x8F\xB0\xA9\xA4\xA2");
+}
+
+void DocumentFileTest::editedLineKeepsTheBytesOfItsUntouchedCharacters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, written);
+
+    const DecodedDocument document = DocumentFile::decode(bytes);
+    QCOMPARE(document.format.encoding, encoding);
+    const std::optional<QByteArray> encoded = DocumentFile::encode(edited, {}, document.format);
+    QCOMPARE(encoded, written);
+    QCOMPARE(DocumentFile::decode(written).text, edited);
 }
 
 void DocumentFileTest::eachLineKeepsItsOwnBreak_data()
