@@ -248,6 +248,13 @@ void TextWindowTest::openAndSaveGiveTheFileBack_data()
     // The untouched second line keeps the byte form the encoder would not choose.
     QTest::newRow("shift_jis") << QByteArray("\x93\xFA\x96\x7B\r\n\xED\x40") << QString::fromUtf8("日本\n纊") << "あ"
                                << QByteArray("\x82\xA0\x93\xFA\x96\x7B\r\n\xED\x40");
+    // The edited line keeps the form of its untouched 纊 (Shift_JIS) and ≒ (EUC-JP).
+    QTest::newRow("shift_jis, the line with a second byte form edited")
+        << QByteArray("\xED\x40\x82\xA0\r\n\x93\xFA") << QString::fromUtf8("纊あ\n日") << "あ"
+        << QByteArray("\x82\xA0\xED\x40\x82\xA0\r\n\x93\xFA");
+    QTest::newRow("euc-jp, the line with a second byte form edited")
+        << QByteArray("\xAD\xF0\xA4\xA2\r\n\xC6\xFC") << QString::fromUtf8("≒あ\n日") << "あ"
+        << QByteArray("\xA4\xA2\xAD\xF0\xA4\xA2\r\n\xC6\xFC");
     const QString japanese = QStringLiteral("吾輩は猫である。\r\n名前はまだ無い。");
     const QString shown = QStringLiteral("吾輩は猫である。\n名前はまだ無い。");
     for (const char* encoding : {"EUC-JP", "ISO-2022-JP", "UTF-16LE"}) {
