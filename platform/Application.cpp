@@ -3,10 +3,12 @@
 #include "platform/Control.h"
 #include "platform/Errors.h"
 #include "platform/Menu.h"
+#include "platform/QtTranslations.h"
 #include "platform/Window.h"
 #include "platform/WindowWidgets.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
@@ -289,6 +291,7 @@ int run(int argc, char** argv, const std::function<void()>& startup)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumopad"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installQtTranslations(QLocale::system(), &qapp);
 
     // The start shows its windows and then places them: put on the screen at once, each would be
     // moved there, and moving a window on the screen costs the window system a copy of it.

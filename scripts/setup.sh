@@ -10,6 +10,7 @@ PACKAGES=(
   # run time
   qt6-qpa-plugins libqt6multimedia6 libqt6svg6
   timgm6mb-soundfont fonts-ipafont-gothic fonts-ipafont-mincho
+  qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # tests and screenshots
   xvfb xauth imagemagick poppler-utils sox libsox-fmt-mp3 ffmpeg python3

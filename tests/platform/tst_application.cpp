@@ -2,11 +2,16 @@
 #include "platform/Controls.h"
 #include "platform/Errors.h"
 #include "platform/Menu.h"
+#include "platform/QtTranslations.h"
 #include "platform/Window.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -128,6 +133,8 @@ private slots:
     void refusedQuitFromAQuitHandlerIsNotAskedAgain();
     void escapedErrorIsReportedAndTheAppGoesOn();
     void menuBarViewShowsTheSharedBar();
+    void standardDialogsSpeakTheLocalesLanguage_data();
+    void standardDialogsSpeakTheLocalesLanguage();
 
 private:
     Doc* newDoc(const QString& name);
@@ -437,6 +444,36 @@ void ApplicationTest::menuBarViewShowsTheSharedBar()
         QVERIFY(sizes->actions().at(1)->isChecked());
         QVERIFY(!sizes->actions().at(0)->isChecked());
     }
+}
+
+void ApplicationTest::standardDialogsSpeakTheLocalesLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("fileName");  // the start of the file dialog's label
+
+    QTest::newRow("japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << QStringLiteral("キャンセル")
+                              << QStringLiteral("ファイル名");
+    QTest::newRow("english: qt's own") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("Cancel")
+                                       << QStringLiteral("File name");
+}
+
+void ApplicationTest::standardDialogsSpeakTheLocalesLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, cancel);
+    QFETCH(QString, fileName);
+
+    const std::unique_ptr<QTranslator> translations(installQtTranslations(locale, nullptr));
+    QCOMPARE(translations != nullptr, locale.language() != QLocale::English);
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), cancel);
+    // Made, not shown: the labels are set as the dialog is built.
+    QFileDialog open;
+    open.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* label = open.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    QVERIFY(label);
+    QVERIFY2(label->text().remove(QLatin1Char('&')).startsWith(fileName), qPrintable(label->text()));
 }
 
 QTEST_MAIN(ApplicationTest)
