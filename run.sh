@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Lumopad and starts it.
+# Installs what is missing, builds Lumopad (the program alone, not its tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
-./scripts/build.sh
+./scripts/build.sh lumopad
 exec ./build/bin/lumopad "$@"
