@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -114,7 +115,7 @@ public:
         }
         loadSoundFont(options.soundFont);
         m_liveAudio = options.liveAudio;
-        openOutput();
+        m_serverDeadline = std::chrono::milliseconds(options.serverDeadlineMs);
     }
 
     ~FluidSynthEngine() override
@@ -193,9 +194,28 @@ private:
             return;
         m_audioOutputError.clear();
         std::string pulseError;
-        m_pulse = PulseOutput::open(kPulseShape, renderForPulse, this, &pulseError);
-        if (m_pulse) {
+        auto pulse = std::make_unique<PulseOutput>(kPulseShape, renderForPulse, this);
+        {
+            const std::lock_guard lock(m_connectingLock);
+            m_connecting = pulse.get();
+            if (m_abandoned)
+                pulse->abandon();
+        }
+        const bool connected = pulse->connect(m_serverDeadline, &pulseError);
+        {
+            const std::lock_guard lock(m_connectingLock);
+            m_connecting = nullptr;
+        }
+        if (connected) {
+            m_pulse = std::move(pulse);
             m_latencyMs = kPulseShape.bufferFrames * 1000.0 / kSampleRate;
+            return;
+        }
+        if (pulse->failure() != PulseOutput::Failure::unreachable) {
+            // A server that took the connection and did not answer is most likely behind ALSA's
+            // default device as well (through its PulseAudio plug-in), where libpulse's own
+            // time-out would hold this thread for the better part of a minute.
+            m_audioOutputError = "no sound output could be opened (pulseaudio: " + pulseError + ")";
             return;
         }
         fluid_settings_setstr(m_settings, "audio.driver", "alsa");
@@ -219,11 +239,24 @@ private:
         m_driver = nullptr;
     }
 
+    void abandonOutput() override
+    {
+        const std::lock_guard lock(m_connectingLock);
+        m_abandoned = true;
+        if (m_connecting)
+            m_connecting->abandon();
+    }
+
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     std::unique_ptr<PulseOutput> m_pulse;
     fluid_audio_driver_t* m_driver = nullptr;
     bool m_liveAudio = false;
+    std::chrono::milliseconds m_serverDeadline{0};
+    // A PulseAudio connection in progress, for abandonOutput() to end from another thread.
+    std::mutex m_connectingLock;
+    PulseOutput* m_connecting = nullptr;
+    bool m_abandoned = false;
     PeakLimiter m_limiter{kSampleRate};  // used by one thread at a time: the output's, or the renderer's
     int m_program = 1;  // a new synthesiser starts every channel on program 0, General MIDI's first
     std::string m_soundFontError;
