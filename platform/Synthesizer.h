@@ -63,7 +63,9 @@ public:
 
     // The live output, on the synthesiser's own thread while notes may come from the GUI thread:
     // opened once the engine is made, closed when the last player goes, opened again for the next.
-    // An engine made without one ignores both.
+    // Closing fades what still sounds, then drops every voice, so that nothing of it sounds when the
+    // output opens again. An engine made without a live output is heard through render(), whose
+    // caller stands for the output's thread in all of this.
     virtual void openOutput() {}
     virtual void closeOutput() {}
     // From any thread, before the engine is deleted: an openOutput() in progress, or still to come,
