@@ -461,10 +461,13 @@ QString soundServerStreams()
     return QString::number(QString::fromLatin1(pactl.readAllStandardOutput()).count(QLatin1Char('\n')));
 }
 
-// What runs in a program whose keyboard is open and idle, then closed: this program run again, so
-// that nothing of the figures above runs beside it.
+// What runs in a program before its keyboard ever opened, with it open and idle, then closed: this
+// program run again, so that nothing of the figures above runs beside it.
 void reportIdleAndQuit()
 {
+    waitWithEvents(1000);
+    std::printf("  keyboard never opened:             %6.1f ms of CPU a second, %2d threads, streams at the sink: %s\n",
+                cpuPerSecond(3000), threadCount(), qPrintable(soundServerStreams()));
     ZOZEV::instance();
     platform::Synthesizer::instance();  // the output open, as at the first note
     waitWithEvents(1000);
