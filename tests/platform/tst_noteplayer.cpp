@@ -379,11 +379,12 @@ void NotePlayerTest::serverThatNeverAnswersHoldsNothing()
 
     NotePlayer* player = nullptr;
     auto window = windowWithPlayer(player);
+    Synthesizer::instance();  // made: reading the sound font takes its time on a busy machine
     QElapsedTimer timer;
     timer.start();
-    player->PlayNote(60, 64);  // waits for the sound font to load, not for the server
+    player->PlayNote(60, 64);
     player->PlayNote(60, 0);
-    QCOMPARE_LT(timer.elapsed(), 1000);
+    QCOMPARE_LT(timer.elapsed(), 500);
     QCOMPARE(stderrLines.lines, QStringList{});
     QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, QStringList{said}, 5000);
     player->PlayNote(62, 64);

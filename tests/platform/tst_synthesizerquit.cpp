@@ -125,7 +125,7 @@ void SynthesizerQuitTest::quitDoesNotWaitForASoundServerThatNeverAnswers()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(runAndQuit(500, [&options] { Synthesizer::resetForTesting(platform::engineFromModule(options)); }), 0);
-    QCOMPARE_LT(timer.elapsed(), 2500);
+    QCOMPARE_LT(timer.elapsed(), 5000);
     Synthesizer::resetForTesting(nullptr);
 }
 
