@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
@@ -130,26 +131,35 @@ public:
 
 // Making the engine, as the window's note player starts it on a thread of its own; here on this
 // thread, to time it: the first time in the process (the module and the sound libraries loaded),
-// then again, the module and the sound font, then the same with the live output opened.
+// then again; the module and the sound font, then the live output opened, which the synthesiser's
+// thread does next while notes already reach the engine.
 void measureEngine(int runs)
 {
-    const double firstMs = msOf([] { platform::Synthesizer::instance(); });
-    const double outputMs = platform::Synthesizer::instance().outputLatencyMs();
-    std::vector<double> offline, live;
+    std::unique_ptr<platform::Synthesizer> engine;
+    const double firstMs = msOf([&engine] { engine = platform::loadSynthesizer(platform::SynthesizerOptions{}); });
+    const double firstOutputMs = msOf([&engine] { engine->openOutput(); });
+    const double outputMs = engine->outputLatencyMs();
+    engine.reset();
+    std::vector<double> offline, made, opened;
     for (int run = 0; run < runs; ++run) {
         offline.push_back(msOf([] {
             platform::SynthesizerOptions options;
             options.liveAudio = false;
             platform::loadSynthesizer(options);
         }));
-        platform::Synthesizer::resetForTesting(nullptr);
-        live.push_back(msOf([] { platform::Synthesizer::instance(); }));
+        made.push_back(msOf([&engine] { engine = platform::loadSynthesizer(platform::SynthesizerOptions{}); }));
+        opened.push_back(msOf([&engine] { engine->openOutput(); }));
+        engine.reset();
     }
-    platform::Synthesizer::resetForTesting(nullptr);
+    const QFileInfo soundFont(QString::fromUtf8(platform::SynthesizerOptions{}.soundFont));
+    std::printf("sound font: %s, that is %s (%.1f MB)\n", platform::SynthesizerOptions{}.soundFont,
+                qPrintable(soundFont.canonicalFilePath()), soundFont.size() / 1e6);
     std::printf("engine made (%d makes after the first, medians):\n", runs);
-    std::printf("  first in the process, output opened:         %8.2f ms\n", firstMs);
-    std::printf("  module and sound font loaded:                %8.2f ms\n", median(offline));
-    std::printf("  and the live output opened:                  %8.2f ms\n", median(live));
+    std::printf("  first in the process, module and sound font: %8.2f ms\n", firstMs);
+    std::printf("  first in the process, its output opened:     %8.2f ms\n", firstOutputMs);
+    std::printf("  module and sound font loaded, no output:     %8.2f ms\n", median(offline));
+    std::printf("  the same for a live output:                  %8.2f ms\n", median(made));
+    std::printf("  and the live output opened:                  %8.2f ms\n", median(opened));
     if (outputMs > 0)
         std::printf("  live output latency as configured:           %8.2f ms\n", outputMs);
     else
@@ -451,10 +461,13 @@ QString soundServerStreams()
     return QString::number(QString::fromLatin1(pactl.readAllStandardOutput()).count(QLatin1Char('\n')));
 }
 
-// What runs in a program whose keyboard is open and idle, then closed: this program run again, so
-// that nothing of the figures above runs beside it.
+// What runs in a program before its keyboard ever opened, with it open and idle, then closed: this
+// program run again, so that nothing of the figures above runs beside it.
 void reportIdleAndQuit()
 {
+    waitWithEvents(1000);
+    std::printf("  keyboard never opened:             %6.1f ms of CPU a second, %2d threads, streams at the sink: %s\n",
+                cpuPerSecond(3000), threadCount(), qPrintable(soundServerStreams()));
     ZOZEV::instance();
     platform::Synthesizer::instance();  // the output open, as at the first note
     waitWithEvents(1000);

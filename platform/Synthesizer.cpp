@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QMetaObject>
 #include <QtGlobal>
 
 #include <condition_variable>
@@ -60,8 +61,7 @@ Synthesizer::Factory engineMaker(const Synthesizer::Factory& make)
 
 void sayWhatFailed(const std::string& audioOutputError)
 {
-    if (!audioOutputError.empty())
-        sayOnStderr(audioOutputError + "; notes will sound nowhere");
+    sayOnStderr(audioOutputError + "; notes will sound nowhere");
 }
 
 // Takes a made engine into use, saying what is wrong with it as the program does.
@@ -76,21 +76,21 @@ std::unique_ptr<Synthesizer> adopt(MadeEngine made, std::string& failureForUser)
         failureForUser = error;
         sayOnStderr(error + "; notes will sound nothing");
     }
-    sayWhatFailed(made.synth->audioOutputError());
     return std::move(made.synth);
 }
 
 // Owns the synthesiser and the thread that works on it. The GUI thread says what it wants (an
 // engine, an open output); the thread brings it about, one step at a time, and ends when nothing is
-// left to do, so that a closed keyboard leaves no thread behind. Whatever thread is working owns
-// the engine: the GUI thread touches it only once the work is done.
+// left to do, so that a closed keyboard leaves no thread behind. The thread owns the engine while it
+// makes it; once made, notes reach it from the GUI thread while the thread opens or closes its output.
 class SynthesizerOwner {
 public:
     void playerOpened()
     {
         const std::lock_guard lock(m_lock);
         if (++m_players == 1) {
-            m_engineWanted = m_outputWanted = true;
+            m_engineWanted = true;
+            wantOutput();
             startWork();
         }
     }
@@ -107,25 +107,24 @@ public:
     Synthesizer& ready()
     {
         std::unique_lock lock(m_lock);
-        // A note asked for while the engine is being made, or its output opened, waits for it: it
-        // sounds as soon as the engine can sound it, which is sooner than anything else could.
-        m_engineWanted = m_outputWanted = true;
+        // A note asked for while the engine is being made waits for it: it sounds as soon as the
+        // engine can sound it, which is sooner than anything else could. The engine's making only
+        // reads the disk; the output, which waits for the sound server, is not waited for.
+        m_engineWanted = true;
+        wantOutput();
         startWork();
-        m_done.wait(lock, [this] { return !m_working; });
+        m_done.wait(lock, [this] { return m_engineMade; });
         if (!m_adopted) {
             m_made.synth = adopt(std::move(m_made), m_failureForUser);
             m_adopted = true;
-        } else if (m_outputReopened) {
-            sayWhatFailed(m_made.synth->audioOutputError());
         }
-        m_outputReopened = false;
         return *m_made.synth;
     }
 
     Synthesizer* inUse()
     {
         const std::lock_guard lock(m_lock);
-        return m_adopted && !m_working ? m_made.synth.get() : nullptr;
+        return m_adopted ? m_made.synth.get() : nullptr;
     }
 
     std::string takeFailureForUser()
@@ -136,20 +135,24 @@ public:
         return failure;
     }
 
-    // Finishes the step in hand, ends the thread and deletes the engine with its output. What the
-    // players want stays: the next note, or the next player, makes the synthesiser again.
+    // Finishes the step in hand, ends the thread and deletes the engine with its output. An output
+    // still waiting for its sound server is given up rather than waited for. What the players want
+    // stays: the next note, or the next player, makes the synthesiser again.
     void stop()
     {
         std::unique_lock lock(m_lock);
         m_stopping = true;
+        if (m_opening)
+            m_made.synth->abandonOutput();  // it lives until this function deletes it
         m_done.wait(lock, [this] { return !m_working; });
         if (m_thread.joinable())
             m_thread.join();
         MadeEngine engine = std::move(m_made);
         m_made = {};
-        m_engineMade = m_adopted = m_outputOpen = m_outputReopened = m_stopping = false;
+        m_engineMade = m_adopted = m_outputOpen = m_stopping = false;
         m_engineWanted = false;
         m_outputWanted = m_players > 0;
+        m_openingServed = m_openingsAsked;
         m_failureForUser.clear();
         lock.unlock();
         engine.synth.reset();  // its output closes here, on the thread that stops
@@ -162,13 +165,34 @@ public:
     }
 
 private:
+    enum class OutputStep { none, open, close };
+
+    // With m_lock held. Each time the output comes to be wanted, it is opened afresh: a window that
+    // opens while the last one's opening is still waiting for the server tries again after it.
+    void wantOutput()
+    {
+        if (!m_outputWanted) {
+            m_outputWanted = true;
+            ++m_openingsAsked;
+        }
+    }
+
+    OutputStep outputStep() const
+    {
+        if (m_outputOpen && (!m_outputWanted || m_openingServed != m_openingsAsked))
+            return OutputStep::close;
+        if (!m_outputOpen && m_outputWanted)
+            return OutputStep::open;
+        return OutputStep::none;
+    }
+
     bool hasWork() const
     {
         if (m_stopping)
             return false;
         if (!m_engineMade)
             return m_engineWanted;
-        return m_made.synth && m_outputOpen != m_outputWanted;
+        return m_made.synth && outputStep() != OutputStep::none;
     }
 
     // With m_lock held, on the GUI thread.
@@ -198,22 +222,39 @@ private:
                 made.synth = make(&made.moduleError);
                 lock.lock();
                 m_made = std::move(made);
-                m_engineMade = m_outputOpen = true;  // a new engine opens its output itself
+                m_engineMade = true;
+                m_done.notify_all();
                 continue;
             }
-            const bool open = m_outputWanted;
+            const OutputStep step = outputStep();
             Synthesizer* synth = m_made.synth.get();
+            m_opening = step == OutputStep::open;
+            if (m_opening)
+                m_openingServed = m_openingsAsked;
             lock.unlock();
-            if (open)
+            std::string failed;
+            if (step == OutputStep::open) {
                 synth->openOutput();
-            else
+                failed = synth->audioOutputError();
+            } else {
                 synth->closeOutput();
+            }
             lock.lock();
-            m_outputOpen = open;
-            m_outputReopened = m_outputReopened || open;
+            m_opening = false;
+            m_outputOpen = step == OutputStep::open;
+            if (!failed.empty() && !m_stopping)
+                sayOnGuiThread(failed);
         }
         m_working = false;
         m_done.notify_all();
+    }
+
+    // An output's failure is known on the synthesiser's thread, whenever the server gives up or is
+    // given up: it is said at once, from the GUI thread, like everything the program says.
+    static void sayOnGuiThread(const std::string& audioOutputError)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [audioOutputError] { sayWhatFailed(audioOutputError); }, Qt::QueuedConnection);
     }
 
     static void stopAtExit();
@@ -221,18 +262,20 @@ private:
     std::mutex m_lock;
     std::condition_variable m_done;
     std::thread m_thread;
-    bool m_working = false;  // the thread has work in hand, and owns the engine
+    bool m_working = false;  // the thread has work in hand
+    bool m_opening = false;  // it is opening the output
     bool m_stopping = false;
     bool m_stopAtExitRegistered = false;
     // What the players want.
     int m_players = 0;
     bool m_engineWanted = false;
     bool m_outputWanted = false;
+    int m_openingsAsked = 0;
     // What the thread has done.
     bool m_engineMade = false;
     MadeEngine m_made;
-    bool m_outputOpen = false;
-    bool m_outputReopened = false;  // since a note last looked at it
+    bool m_outputOpen = false;  // opened, or tried to be
+    int m_openingServed = 0;
     // The GUI thread's.
     bool m_adopted = false;
     Synthesizer::Factory m_make;

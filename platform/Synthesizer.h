@@ -12,18 +12,23 @@ struct SynthesizerOptions {
     const char* soundFont = "/usr/share/sounds/sf2/default-GM.sf2";
     // Open a live audio output (PulseAudio, else ALSA); without one the engine renders on demand.
     bool liveAudio = true;
+    // How long the sound server may take to answer before the output gives it up. A hung server
+    // takes the connection and never answers, and libpulse's own time-out is about half a minute.
+    int serverDeadlineMs = 3000;
 };
 
 // The one General MIDI synthesiser of the program, shared by every note player on one MIDI channel.
 //
-// Its work is done on a thread of its own: making it (the engine module, its sound font, its audio
-// output) when the first note player opens, that is when the first window that plays notes opens, so
-// that the first note need not wait; closing its output when the last player has gone, since an open
-// output keeps an audio thread and a stream at the sound server busy even when nothing sounds; and
-// opening it again for the next player. The engine and its sound font stay. That thread runs only
-// while there is such work, and the engine is touched by one thread at a time: by it while it works,
-// by the GUI thread otherwise. Before the Qt application object goes, the work in hand is finished
-// and the engine, with its output, is deleted.
+// Its work is done on a thread of its own: making it (the engine module and its sound font) when the
+// first note player opens, that is when the first window that plays notes opens, so that the first
+// note need not wait, and then opening its audio output; closing that output when the last player
+// has gone, since an open output keeps an audio thread and a stream at the sound server busy even
+// when nothing sounds; and opening it again for the next player. The engine and its sound font stay.
+// That thread runs only while there is such work. A note waits for the engine's making, which reads
+// only the disk, and never for the output, which waits for the sound server: the GUI thread plays
+// notes on the engine while the output opens or closes. When the output fails to open, stderr says
+// why as soon as it is known, once for each opening. Before the Qt application object goes, the
+// engine is deleted with its output; an output still waiting for its server is given up at once.
 //
 // The engine lives in a module of its own: the sound libraries behind it cost more at every start
 // than the whole rest of the start-up. When the module, the sound font or every audio output is
@@ -35,12 +40,10 @@ public:
     static void playerOpened();
     // A note player closed: after the last one the output is closed.
     static void playerClosed();
-    // The synthesiser, ready to sound: its making or the opening of its output is waited for, and
-    // done now when nobody started it.
+    // The synthesiser, ready to take notes: its making is waited for, and done now when nobody
+    // started it. Its output may still be opening: the notes given meanwhile sound once it plays.
     static Synthesizer& instance();
-    // The synthesiser once a note has taken it into use, else null; null as well while its output
-    // opens or closes. A note-off never needs it then: no note of a player sounds while no player
-    // is open.
+    // The synthesiser once a note has taken it into use, else null.
     static Synthesizer* existing();
     // Why notes cannot sound, the first time it is asked after the synthesiser was taken into use,
     // for the user to be told once; empty when they sound, and when the only fault is that no sound
@@ -58,10 +61,16 @@ public:
     virtual void noteOn(int program, int note, int velocity) = 0;
     virtual void noteOff(int note) = 0;
 
-    // The live output, which a new engine opens itself when it is made for one: closed when the
-    // last player goes, opened again for the next. An engine made without one ignores both.
+    // The live output, on the synthesiser's own thread while notes may come from the GUI thread:
+    // opened once the engine is made, closed when the last player goes, opened again for the next.
+    // Closing fades what still sounds, then drops every voice, so that nothing of it sounds when the
+    // output opens again. An engine made without a live output is heard through render(), whose
+    // caller stands for the output's thread in all of this.
     virtual void openOutput() {}
     virtual void closeOutput() {}
+    // From any thread, before the engine is deleted: an openOutput() in progress, or still to come,
+    // gives up at once rather than wait for its server.
+    virtual void abandonOutput() {}
 
     // Renders the next frames into two buffers of floats. Only an engine made without a live audio
     // output renders this way (the tests'); the others, and the silent stand-in, give false.

@@ -1,6 +1,7 @@
 // The General MIDI engine over FluidSynth, built as a module that the platform loads on first use.
 
 #include "platform/Synthesizer.h"
+#include "platform/fluidsynth/FadeOut.h"
 #include "platform/fluidsynth/PeakLimiter.h"
 #include "platform/fluidsynth/PulseOutput.h"
 
@@ -8,9 +9,13 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -92,6 +97,17 @@ struct AlsaOutput {
 };
 constexpr AlsaOutput kAlsa{2, 221};
 
+// Closing the output mid-note cut the sound in one sample, a click: it fades first, over a time
+// short enough that nobody waits for it and long enough to sound like an ending.
+constexpr double kFadeSeconds = 0.04;
+// A server that stops asking for sound while the fade plays is not waited for beyond this.
+constexpr auto kFadeWaitBeyondItsLength = std::chrono::milliseconds(200);
+// What is left once the output has closed is rendered away until it is below -100 dBFS, for at
+// most 3 s of sound: the reverberation of a loud note takes about 1.5 s.
+constexpr float kInaudible = 1e-5f;
+constexpr int kDrainFrames = 441;
+constexpr int kMostDrainBlocks = 300;
+
 class FluidSynthEngine : public platform::Synthesizer {
 public:
     explicit FluidSynthEngine(const platform::SynthesizerOptions& options)
@@ -114,12 +130,14 @@ public:
         }
         loadSoundFont(options.soundFont);
         m_liveAudio = options.liveAudio;
-        openOutput();
+        m_serverDeadline = std::chrono::milliseconds(options.serverDeadlineMs);
     }
 
     ~FluidSynthEngine() override
     {
-        closeOutput();
+        if (m_pulse || m_driver)
+            playOutTheFade();
+        closeLiveOutput();
         if (m_synth)
             delete_fluid_synth(m_synth);
         if (m_settings)
@@ -157,12 +175,22 @@ public:
 private:
     static bool inMidiRange(int value) { return value >= 0 && value <= 127; }
 
-    // What the live output and the offline render both hear: the synthesiser through the limiter.
+    // What the live output and the offline render both hear: the synthesiser through the limiter,
+    // and the fade once the output closes.
     bool renderLimited(int frames, float* left, float* right)
     {
+        // While the closing renders the synthesiser's leftovers away, the renderer plays silence
+        // rather than wait: an output's thread never waits for another.
+        const std::unique_lock lock(m_renderLock, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            std::fill(left, left + frames, 0.0f);
+            std::fill(right, right + frames, 0.0f);
+            return true;
+        }
         if (fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1) != FLUID_OK)
             return false;
         m_limiter.process(left, right, frames);
+        m_fade.process(left, right, frames);
         return true;
     }
 
@@ -191,11 +219,36 @@ private:
     {
         if (!m_synth || !m_liveAudio || m_pulse || m_driver)
             return;
+        // The notes played while no output could open would otherwise all sound now.
+        if (m_outputFailed)
+            dropWhatIsLeft();
+        m_outputFailed = true;
         m_audioOutputError.clear();
         std::string pulseError;
-        m_pulse = PulseOutput::open(kPulseShape, renderForPulse, this, &pulseError);
-        if (m_pulse) {
+        auto pulse = std::make_unique<PulseOutput>(kPulseShape, renderForPulse, this);
+        {
+            const std::lock_guard lock(m_connectingLock);
+            m_connecting = pulse.get();
+            if (m_abandoned)
+                pulse->abandon();
+        }
+        const bool connected = pulse->connect(m_serverDeadline, &pulseError);
+        {
+            const std::lock_guard lock(m_connectingLock);
+            m_connecting = nullptr;
+        }
+        if (connected) {
+            m_pulse = std::move(pulse);
             m_latencyMs = kPulseShape.bufferFrames * 1000.0 / kSampleRate;
+            m_queuedFrames = kPulseShape.bufferFrames + kPulseShape.requestFrames;
+            m_outputFailed = false;
+            return;
+        }
+        if (pulse->failure() != PulseOutput::Failure::unreachable) {
+            // A server that took the connection and did not answer is most likely behind ALSA's
+            // default device as well (through its PulseAudio plug-in), where libpulse's own
+            // time-out would hold this thread for the better part of a minute.
+            m_audioOutputError = "no sound output could be opened (pulseaudio: " + pulseError + ")";
             return;
         }
         fluid_settings_setstr(m_settings, "audio.driver", "alsa");
@@ -205,6 +258,8 @@ private:
         m_driver = new_fluid_audio_driver2(m_settings, renderForOutput, this);
         if (m_driver) {
             m_latencyMs = kAlsa.latencyMs();
+            m_queuedFrames = kAlsa.periods * kAlsa.periodSize;
+            m_outputFailed = false;
             return;
         }
         // With no output at all the engine runs on and the notes sound nowhere.
@@ -213,10 +268,61 @@ private:
 
     void closeOutput() override
     {
+        if (!m_synth)
+            return;
+        // Without a live output, render()'s caller plays the part of the output's thread.
+        if (m_pulse || m_driver || !m_liveAudio)
+            playOutTheFade();
+        closeLiveOutput();
+        dropWhatIsLeft();
+        m_fade.reset();
+    }
+
+    // A note still dying away, and the reverberation it left, would otherwise go on where they
+    // stopped when the next output opens: the voices are dropped, and the effects' tail rendered
+    // into nothing here (a second or so of sound, a few milliseconds of work).
+    void dropWhatIsLeft()
+    {
+        const std::lock_guard lock(m_renderLock);
+        fluid_synth_all_sounds_off(m_synth, -1);
+        std::vector<float> left(kDrainFrames), right(kDrainFrames);
+        for (int block = 0; block < kMostDrainBlocks; ++block) {
+            if (fluid_synth_write_float(m_synth, kDrainFrames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK)
+                return;
+            const auto [low, high] = std::minmax_element(left.begin(), left.end());
+            const auto [lowRight, highRight] = std::minmax_element(right.begin(), right.end());
+            if (std::max({-*low, *high, -*lowRight, *highRight}) < kInaudible)
+                return;
+        }
+    }
+
+    void abandonOutput() override
+    {
+        const std::lock_guard lock(m_connectingLock);
+        m_abandoned = true;
+        if (m_connecting)
+            m_connecting->abandon();
+    }
+
+    // Fades what sounds, and waits until the fade and as much silence as the output keeps queued
+    // have been rendered: what the server still holds when the output closes is then silence.
+    void playOutTheFade()
+    {
+        m_fade.start();
+        const auto fadeLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kFadeSeconds));
+        const auto giveUpAt = std::chrono::steady_clock::now() + fadeLength + kFadeWaitBeyondItsLength;
+        while (!m_fade.renderedWith(m_queuedFrames) && std::chrono::steady_clock::now() < giveUpAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    void closeLiveOutput()
+    {
         m_pulse.reset();
         if (m_driver)
             delete_fluid_audio_driver(m_driver);
         m_driver = nullptr;
+        m_queuedFrames = 0;
     }
 
     fluid_settings_t* m_settings = nullptr;
@@ -224,7 +330,16 @@ private:
     std::unique_ptr<PulseOutput> m_pulse;
     fluid_audio_driver_t* m_driver = nullptr;
     bool m_liveAudio = false;
+    std::chrono::milliseconds m_serverDeadline{0};
+    bool m_outputFailed = false;  // the last opening found no output
+    int m_queuedFrames = 0;       // what the open output keeps queued
+    // A PulseAudio connection in progress, for abandonOutput() to end from another thread.
+    std::mutex m_connectingLock;
+    PulseOutput* m_connecting = nullptr;
+    bool m_abandoned = false;
+    std::mutex m_renderLock;
     PeakLimiter m_limiter{kSampleRate};  // used by one thread at a time: the output's, or the renderer's
+    FadeOut m_fade{kSampleRate, kFadeSeconds};
     int m_program = 1;  // a new synthesiser starts every channel on program 0, General MIDI's first
     std::string m_soundFontError;
     std::string m_audioOutputError;

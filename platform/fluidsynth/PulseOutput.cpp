@@ -6,6 +6,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -19,18 +20,11 @@ std::string reasonOf(pa_context* server)
 
 }  // namespace
 
-std::unique_ptr<PulseOutput> PulseOutput::open(const Shape& shape, Render render, void* context, std::string* error)
-{
-    std::unique_ptr<PulseOutput> output(new PulseOutput(shape, render, context));
-    if (!output->connect(error))
-        return nullptr;
-    return output;
-}
-
 PulseOutput::PulseOutput(const Shape& shape, Render render, void* context)
     : m_shape(shape)
     , m_render(render)
     , m_context(context)
+    , m_loop(pa_threaded_mainloop_new())  // now, so that abandon() always has it to wake
 {
 }
 
@@ -39,6 +33,8 @@ PulseOutput::~PulseOutput()
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
+    if (m_deadline)
+        pa_threaded_mainloop_get_api(m_loop)->time_free(m_deadline);
     if (m_stream) {
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -55,13 +51,14 @@ PulseOutput::~PulseOutput()
     pa_threaded_mainloop_free(m_loop);
 }
 
-bool PulseOutput::connect(std::string* error)
+bool PulseOutput::connect(std::chrono::milliseconds deadline, std::string* error)
 {
-    m_loop = pa_threaded_mainloop_new();
+    m_failure = Failure::unreachable;
     if (!m_loop) {
         *error = "out of memory";
         return false;
     }
+    m_deadlineMs = deadline.count();
     m_server = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Lumopad");
     if (!m_server) {
         *error = "out of memory";
@@ -74,9 +71,48 @@ bool PulseOutput::connect(std::string* error)
         return false;
     }
     pa_threaded_mainloop_lock(m_loop);
+    // The loop's own timer wakes the wait below: the connection is all asynchronous, so nothing in
+    // it holds this thread past the deadline.
+    m_deadline = pa_context_rttime_new(m_server, pa_rtclock_now() + deadline.count() * PA_USEC_PER_MSEC, onDeadline,
+                                       this);
     const bool ready = pa_threaded_mainloop_start(m_loop) >= 0 && waitUntilReady(error);
+    if (ready) {
+        m_failure = Failure::none;
+        pa_threaded_mainloop_get_api(m_loop)->time_free(m_deadline);
+        m_deadline = nullptr;
+    }
     pa_threaded_mainloop_unlock(m_loop);
     return ready;
+}
+
+void PulseOutput::abandon()
+{
+    m_abandoned = true;
+    if (!m_loop)
+        return;
+    // The waiting thread checks the flag with the loop locked before it waits, so this wakes it
+    // whether it waits already or is about to.
+    pa_threaded_mainloop_lock(m_loop);
+    pa_threaded_mainloop_signal(m_loop, 0);
+    pa_threaded_mainloop_unlock(m_loop);
+}
+
+// With the loop locked: whether the wait is over for good, with the reason.
+bool PulseOutput::gaveUp(std::string* error)
+{
+    if (m_abandoned) {
+        m_failure = Failure::abandoned;
+        *error = "abandoned";
+        return true;
+    }
+    if (m_deadlinePassed) {
+        m_failure = Failure::silent;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", m_deadlineMs / 1000.0);
+        *error = std::string("the sound server did not answer within ") + seconds + " s";
+        return true;
+    }
+    return false;
 }
 
 // With the loop locked: connects the stream once the server has answered, and waits for it to play.
@@ -90,6 +126,8 @@ bool PulseOutput::waitUntilReady(std::string* error)
             *error = reasonOf(m_server);
             return false;
         }
+        if (gaveUp(error))
+            return false;
         pa_threaded_mainloop_wait(m_loop);
     }
 
@@ -124,6 +162,8 @@ bool PulseOutput::waitUntilReady(std::string* error)
             *error = reasonOf(m_server);
             return false;
         }
+        if (gaveUp(error))
+            return false;
         pa_threaded_mainloop_wait(m_loop);
     }
 }
@@ -136,6 +176,13 @@ void PulseOutput::onContextState(pa_context*, void* self)
 void PulseOutput::onStreamState(pa_stream*, void* self)
 {
     pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->m_loop, 0);
+}
+
+void PulseOutput::onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
+{
+    auto* output = static_cast<PulseOutput*>(self);
+    output->m_deadlinePassed = true;
+    pa_threaded_mainloop_signal(output->m_loop, 0);
 }
 
 void PulseOutput::onWritable(pa_stream*, size_t bytes, void* self)

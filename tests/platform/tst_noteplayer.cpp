@@ -2,8 +2,10 @@
 #include "platform/Synthesizer.h"
 #include "tests/support/NoteRecorder.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SilentSoundServer.h"
 #include "tests/support/TestWindow.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -72,6 +74,8 @@ private slots:
     void failureIsToldOnceWhenANoteIsAsked_data();
     void failureIsToldOnceWhenANoteIsAsked();
     void missingSoundOutputIsOnlySaidOnStderr();
+    void noteDoesNotWaitForTheOutput();
+    void serverThatNeverAnswersHoldsNothing();
 };
 
 void NotePlayerTest::keepsNotesWithinMidi_data()
@@ -238,6 +242,7 @@ void NotePlayerTest::closingTheLastWindowClosesTheOutput()
         player->PlayNote(60, 64);
     QTRY_VERIFY(notes.recording);
     RecordingSynthesizer* synth = notes.recording;
+    QTRY_VERIFY(synth->outputOpen);
 
     first->Close();
     first.release();  // the platform deletes a closed window itself
@@ -250,7 +255,7 @@ void NotePlayerTest::closingTheLastWindowClosesTheOutput()
 
     auto third = windowWithPlayer(player);
     QTRY_VERIFY(synth->outputOpen);
-    QCOMPARE(synth->outputOpenings.load(), 1);
+    QCOMPARE(synth->outputOpenings.load(), 2);
     notes.clear();
     player->PlayNote(62, 64);
     QCOMPARE(notes.reached, QStringList{"on 62 64 program 1"});
@@ -302,17 +307,95 @@ void NotePlayerTest::missingSoundOutputIsOnlySaidOnStderr()
     Synthesizer::resetForTesting([&reached](std::string*) {
         return std::make_unique<RecordingSynthesizer>(&reached, "no sound output could be opened (alsa: no card)");
     });
+    StderrLines stderrLines;
     NotePlayer* player = nullptr;
     auto window = windowWithPlayer(player);
 
-    StderrLines stderrLines;
     player->PlayNote(60, 64);
     player->PlayNote(62, 64);
-    QCOMPARE(stderrLines.lines,
-             QStringList{"lumopad: no sound output could be opened (alsa: no card); notes will sound nowhere"});
+    const QStringList said{"lumopad: no sound output could be opened (alsa: no card); notes will sound nowhere"};
+    QTRY_COMPARE(stderrLines.lines, said);
+    QTest::qWait(50);
+    QCOMPARE(stderrLines.lines, said);  // said once for the opening, not at every note
     QCOMPARE(dialogs.messages, QStringList{});
     QCOMPARE(reached.size(), 2);
 
+    Synthesizer::resetForTesting(nullptr);
+}
+
+void NotePlayerTest::noteDoesNotWaitForTheOutput()
+{
+    // The output waits for the sound server, however long it takes to answer: a note goes to the
+    // engine meanwhile, and sounds once the output plays.
+    class WaitingOutput : public RecordingSynthesizer {
+    public:
+        using RecordingSynthesizer::RecordingSynthesizer;
+        void openOutput() override
+        {
+            while (!serverAnswered)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RecordingSynthesizer::openOutput();
+        }
+        void abandonOutput() override { serverAnswered = true; }
+        std::atomic<bool> serverAnswered = false;
+    };
+    QStringList reached;
+    std::atomic<WaitingOutput*> made = nullptr;
+    Synthesizer::resetForTesting([&](std::string*) {
+        auto synth = std::make_unique<WaitingOutput>(&reached);
+        made = synth.get();
+        return synth;
+    });
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+
+    QElapsedTimer timer;
+    timer.start();
+    player->PlayNote(60, 64);
+    player->PlayNote(60, 0);
+    QCOMPARE_LT(timer.elapsed(), 500);
+    QCOMPARE(reached, (QStringList{"on 60 64 program 1", "off 60"}));
+    QVERIFY(!made.load()->outputOpen);
+
+    made.load()->serverAnswered = true;
+    QTRY_VERIFY(made.load()->outputOpen);
+    Synthesizer::resetForTesting(nullptr);
+}
+
+void NotePlayerTest::serverThatNeverAnswersHoldsNothing()
+{
+    // The engine module with its live output, at a server that takes the connection and never
+    // answers: the notes do not wait for it; when its deadline passes, stderr says once that notes
+    // cannot sound, as it does without a server; and the next window tries again.
+    const SilentSoundServer server;
+    QVERIFY(server.isListening());
+    ScriptedDialogs dialogs;
+    platform::SynthesizerOptions options;
+    options.serverDeadlineMs = 1500;
+    Synthesizer::resetForTesting(platform::engineFromModule(options));
+    StderrLines stderrLines;
+    const QString said = QStringLiteral("lumopad: no sound output could be opened (pulseaudio: the sound server did "
+                                        "not answer within 1.5 s); notes will sound nowhere");
+
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    Synthesizer::instance();  // made: reading the sound font takes its time on a busy machine
+    QElapsedTimer timer;
+    timer.start();
+    player->PlayNote(60, 64);
+    player->PlayNote(60, 0);
+    QCOMPARE_LT(timer.elapsed(), 500);
+    QCOMPARE(stderrLines.lines, QStringList{});
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, QStringList{said}, 5000);
+    player->PlayNote(62, 64);
+    QTest::qWait(100);
+    QCOMPARE(stderrLines.lines, QStringList{said});
+    QCOMPARE(dialogs.messages, QStringList{});
+
+    window->Close();
+    window.release();  // the platform deletes a closed window itself
+    auto next = windowWithPlayer(player);
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, (QStringList{said, said}), 5000);
     Synthesizer::resetForTesting(nullptr);
 }
 

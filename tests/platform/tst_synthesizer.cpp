@@ -4,7 +4,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -43,6 +45,7 @@ private slots:
     void middleKeysAtVelocity64AreLoudEnough();
     void tenLoudKeysTogetherDoNotClip_data();
     void tenLoudKeysTogetherDoNotClip();
+    void closingMidNoteFadesAndLeavesNothingForTheNextOpening();
 };
 
 void SynthesizerTest::noteOnSoundsAndNoteOffStops()
@@ -159,6 +162,57 @@ void SynthesizerTest::tenLoudKeysTogetherDoNotClip()
     QCOMPARE_LT(tenKeys, 1.0f);
     // Held below full scale, not turned down: the chord sounds at least as loud as one of its keys.
     QCOMPARE_GE(tenKeys, oneKey);
+}
+
+void SynthesizerTest::closingMidNoteFadesAndLeavesNothingForTheNextOpening()
+{
+    // A piano key let go at the loudest velocity just before its window closes, while it dies away
+    // for the better part of a second: what the output plays as it closes, and then when it opens
+    // again. A thread of the test renders as the output's thread would, in real time, while this
+    // one closes the output as the synthesiser's own thread does.
+    auto synth = offlineEngine();
+    QVERIFY(synth);
+    synth->noteOn(1, 72, 127);
+    QCOMPARE_GT(peakOfNextSound(*synth, 0.5), kAudible);
+    synth->noteOff(72);
+
+    std::vector<float> played;  // the louder channel, frame by frame
+    std::atomic<bool> closed = false;
+    std::thread output([&] {
+        std::vector<float> left(441), right(441);
+        while (!closed) {
+            if (!synth->render(441, left.data(), right.data()))
+                return;
+            for (int i = 0; i < 441; ++i)
+                played.push_back(std::max(std::fabs(left[i]), std::fabs(right[i])));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    synth->closeOutput();
+    closed = true;
+    output.join();
+
+    // The sound ends within a tenth of a second, and quietly: the 5 ms before it stops are far
+    // below its level as the close began. Cut there, it would click.
+    QCOMPARE_GE(played.size(), 441u);
+    const float atTheClose = *std::max_element(played.begin(), played.begin() + 441);
+    QCOMPARE_GT(atTheClose, kAudible);
+    const auto lastSound = std::find_if(played.rbegin(), played.rend(), [](float level) { return level > kSilent; });
+    const std::ptrdiff_t end = played.rend() - lastSound;
+    QCOMPARE_LT(end, kRenderedSampleRate / 10);
+    const float ending = *std::max_element(played.begin() + std::max<std::ptrdiff_t>(0, end - 220), played.begin() + end);
+    QCOMPARE_LT(ending, 0.1f * atTheClose);
+
+    // Opened again, it plays nothing of that note, nor of its reverberation.
+    synth->openOutput();
+    QCOMPARE_LT(peakOfNextSound(*synth, 1.0), kSilent);
+    // And the next note sounds as loud as on a new engine: the fade is over.
+    auto fresh = offlineEngine();
+    QVERIFY(fresh);
+    fresh->noteOn(1, 72, 127);
+    synth->noteOn(1, 72, 127);
+    const float expected = peakOfNextSound(*fresh, 0.3);
+    QCOMPARE_GT(peakOfNextSound(*synth, 0.3), 0.9f * expected);
 }
 
 QTEST_GUILESS_MAIN(SynthesizerTest)

@@ -2,9 +2,11 @@
 #include "platform/NotePlayer.h"
 #include "platform/Synthesizer.h"
 #include "tests/support/NoteRecorder.h"
+#include "tests/support/SilentSoundServer.h"
 #include "tests/support/TestWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,6 +60,7 @@ private slots:
     void quitWaitsForTheSynthesizer_data();
     void quitWaitsForTheSynthesizer();
     void quitJustAfterTheEngineModuleStarts();
+    void quitDoesNotWaitForASoundServerThatNeverAnswers();
 };
 
 void SynthesizerQuitTest::quitWaitsForTheSynthesizer_data()
@@ -108,6 +111,21 @@ void SynthesizerQuitTest::quitJustAfterTheEngineModuleStarts()
         QCOMPARE(runAndQuit(quitAfterMs, [&options] { Synthesizer::resetForTesting(platform::engineFromModule(options)); }),
                  0);
     }
+    Synthesizer::resetForTesting(nullptr);
+}
+
+void SynthesizerQuitTest::quitDoesNotWaitForASoundServerThatNeverAnswers()
+{
+    // The engine module with its live output, waiting for a server whose deadline is far off: the
+    // quit gives the server up and the program ends at once.
+    const SilentSoundServer server;
+    QVERIFY(server.isListening());
+    platform::SynthesizerOptions options;
+    options.serverDeadlineMs = 30000;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runAndQuit(500, [&options] { Synthesizer::resetForTesting(platform::engineFromModule(options)); }), 0);
+    QCOMPARE_LT(timer.elapsed(), 5000);
     Synthesizer::resetForTesting(nullptr);
 }
 

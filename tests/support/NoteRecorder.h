@@ -35,8 +35,8 @@ public:
         outputOpen = true;
     }
     void closeOutput() override { outputOpen = false; }
-    std::atomic<bool> outputOpen = true;  // as a new engine opens it
-    std::atomic<int> outputOpenings = 0;  // after the engine was made
+    std::atomic<bool> outputOpen = false;
+    std::atomic<int> outputOpenings = 0;
 
     // Runs at every note-on, for tests that look at the window at that moment.
     std::function<void()> onNoteOn;
