@@ -14,17 +14,17 @@
 
 namespace platform {
 
-namespace {
-
-QString nameFilterFor(const QString& fileTypes)
+QString dialogNameFilter(const QString& fileTypes)
 {
     const FileFilter filter = FileTypeRegistry::instance().filter(fileTypes);
     QStringList filters = filter.dialogNameFilters;
     if (filter.anyFile || filters.isEmpty())
-        filters << QStringLiteral("All files (*)");
+        filters << QFileDialog::tr("All Files (*)");  // Qt's own words, in the user's language
     filters.removeDuplicates();
     return filters.join(QStringLiteral(";;"));
 }
+
+namespace {
 
 class QtDialogService : public DialogService {
 public:
@@ -52,7 +52,7 @@ public:
     std::optional<QString> openFile(const QString& fileTypes) override
     {
         const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                                          nameFilterFor(fileTypes));
+                                                          dialogNameFilter(fileTypes));
         if (path.isEmpty())
             return std::nullopt;
         return path;
@@ -61,7 +61,7 @@ public:
     std::optional<QString> saveFile(const QString& fileTypes, const QString& defaultName) override
     {
         const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), defaultName,
-                                                          nameFilterFor(fileTypes));
+                                                          dialogNameFilter(fileTypes));
         if (path.isEmpty())
             return std::nullopt;
         return path;

@@ -18,6 +18,10 @@ class Window;
 // leaves Return to the button that changes nothing.
 enum class DefaultButton { Accept, Cancel };
 
+// The name filters of Qt's file dialog for file-type names (see FileTypeRegistry::filter), joined by
+// ";;"; any file where the types allow it.
+QString dialogNameFilter(const QString& fileTypes);
+
 // Every dialog the program raises goes through one service, so that tests can answer dialogs
 // without a modal loop. The program itself only ever uses the Qt implementation.
 class DialogService {

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Menu.h"
 #include "platform/QtTranslations.h"
@@ -451,11 +452,12 @@ void ApplicationTest::standardDialogsSpeakTheLocalesLanguage_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("fileName");  // the start of the file dialog's label
+    QTest::addColumn<QString>("allFiles");  // the filter of an open dialog that takes any file
 
     QTest::newRow("japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << QStringLiteral("キャンセル")
-                              << QStringLiteral("ファイル名");
+                              << QStringLiteral("ファイル名") << QStringLiteral("すべてのファイル(*)");
     QTest::newRow("english: qt's own") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("Cancel")
-                                       << QStringLiteral("File name");
+                                       << QStringLiteral("File name") << QStringLiteral("All Files (*)");
 }
 
 void ApplicationTest::standardDialogsSpeakTheLocalesLanguage()
@@ -463,6 +465,7 @@ void ApplicationTest::standardDialogsSpeakTheLocalesLanguage()
     QFETCH(QLocale, locale);
     QFETCH(QString, cancel);
     QFETCH(QString, fileName);
+    QFETCH(QString, allFiles);
 
     const std::unique_ptr<QTranslator> translations(installQtTranslations(locale, nullptr));
     QCOMPARE(translations != nullptr, locale.language() != QLocale::English);
@@ -474,6 +477,7 @@ void ApplicationTest::standardDialogsSpeakTheLocalesLanguage()
     const auto* label = open.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
     QVERIFY(label);
     QVERIFY2(label->text().remove(QLatin1Char('&')).startsWith(fileName), qPrintable(label->text()));
+    QCOMPARE(dialogNameFilter(QString()), allFiles);
 }
 
 QTEST_MAIN(ApplicationTest)
