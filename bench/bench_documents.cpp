@@ -8,8 +8,8 @@
 // the same files and for 2 MB logs whose only Japanese line is the last.
 //   bench_documents [megabytes [runs]]
 #include "bench/DocumentBench.h"
-#include "bench/LoopGaps.h"
 #include "editor/DocumentFile.h"
+#include "measuring/LoopGaps.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

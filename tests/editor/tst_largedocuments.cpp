@@ -1,5 +1,5 @@
-#include "bench/LoopGaps.h"
 #include "editor/TextWindow.h"
+#include "measuring/LoopGaps.h"
 #include "platform/Menu.h"
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
