@@ -67,6 +67,7 @@ class LargeDocumentsTest : public QObject {
 private slots:
     void theProgramGoesOnWhileTheDocumentIsRead();
     void aCaretInAVeryLongLineKeepsTheProgramAnswering();
+    void aLongLineWithoutSpacesShowsAndTakesKeysAtOnce();
     void closingTheWindowWhileItReadsLeavesNothingBehind_data();
     void closingTheWindowWhileItReadsLeavesNothingBehind();
     void aFileThatCannotBeReadAfterAllLeavesNoWindow();
@@ -144,6 +145,31 @@ void LargeDocumentsTest::aCaretInAVeryLongLineKeepsTheProgramAnswering()
     QTest::qWait(1500);
     const double longest = gaps.longestMilliseconds();
     QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
+}
+
+void LargeDocumentsTest::aLongLineWithoutSpacesShowsAndTakesKeysAtOnce()
+{
+    // Letters alone, as in encoded data: Qt searched 300 kB of them for a word boundary at every
+    // line it filled, seconds at the open and again at each key.
+    AppFixture fixture;
+    const QString line = QStringLiteral("abcdefghij").repeated(30'000);
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("encoded.txt"));
+    writeFileBytes(path, line.toUtf8());
+
+    LoopGaps gaps;
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    window->waitUntilLoaded();
+    QPlainTextEdit* edit = window->TextField->textEdit();
+    edit->setFocus();
+    window->TextField->setSelStart(line.size() / 2);
+    QTest::keyClick(edit, Qt::Key_X);
+    QTest::qWait(600);  // a blink of the caret in the line
+    const double longest = gaps.longestMilliseconds();
+    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
+    QCOMPARE(window->TextField->Text(), QString(line).insert(line.size() / 2, QLatin1Char('x')));
 }
 
 void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind_data()
