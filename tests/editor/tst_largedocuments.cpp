@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -44,6 +45,15 @@ QProgressBar* progressShownIn(const TextWindow& window)
 {
     auto* bar = window.TextField->textEdit()->findChild<QProgressBar*>();
     return bar && bar->isVisible() ? bar : nullptr;
+}
+
+// What the label draws, on white.
+QImage drawn(QLabel& label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
 }
 
 int windowCount()
@@ -241,7 +251,8 @@ void LargeDocumentsTest::aFileThatCannotBeReadAfterAllLeavesNoWindow()
 
 void LargeDocumentsTest::theIndicationNamesTheFileAsItIs()
 {
-    // A file's name is the user's text: a name that looks like markup is shown as it stands.
+    // A file's name is the user's text: a name that looks like markup is shown as it stands, not
+    // read as markup (which would draw the rest of it in bold and leave "<b>" out).
     AppFixture fixture;
     const QString name = QStringLiteral("<b>議事録.txt");
     const QString path = QDir(fixture.folder()).filePath(name);
@@ -254,8 +265,20 @@ void LargeDocumentsTest::theIndicationNamesTheFileAsItIs()
     QVERIFY(window->isLoading());
     auto* label = window->TextField->textEdit()->findChild<QLabel*>();
     QVERIFY(label);
-    QCOMPARE(label->text(), QStringLiteral("「%1」を読み込んでいます…").arg(name));
-    QCOMPARE(label->textFormat(), Qt::PlainText);
+    const QString message = QStringLiteral("「%1」を読み込んでいます…").arg(name);
+    QCOMPARE(label->text(), message);
+
+    // The indication shows only once the reading has lasted a moment: its label is drawn here as
+    // it then is, laid out in it, at the size of the plain text.
+    label->parentWidget()->layout()->activate();
+    QLabel asItStands;
+    asItStands.setTextFormat(Qt::PlainText);
+    asItStands.setFont(label->font());
+    asItStands.setPalette(label->palette());
+    asItStands.setText(message);
+    asItStands.resize(asItStands.sizeHint());
+    label->resize(asItStands.size());
+    QCOMPARE(drawn(*label), drawn(asItStands));
     window->waitUntilLoaded();
 }
 
