@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <functional>
 #include <vector>
@@ -80,6 +82,20 @@ inline std::vector<double> typeInTheMiddle(QWidget* editor, const std::function<
     for (int i = 0; i < keys; ++i)
         times.push_back(timed([editor] { QTest::keyClick(editor, Qt::Key_X); }));
     return times;
+}
+
+// Key presses in the middle of a bare Qt text widget's text.
+template <class Edit>
+std::vector<double> typeInTheMiddleOf(Edit& edit, int keys)
+{
+    return typeInTheMiddle(
+        &edit,
+        [&edit] {
+            QTextCursor cursor = edit.textCursor();
+            cursor.setPosition(edit.document()->characterCount() / 2);
+            edit.setTextCursor(cursor);
+        },
+        keys);
 }
 
 // Opens the file as the open-document request does, and gives the window it went to once the

@@ -80,14 +80,7 @@ Times bare(const QString& path, const char* encoding, int runs)
         times.opens.push_back(timer.nsecsElapsed() / 1e6);
         runEventLoop(kIdleMilliseconds);
         times.stalls.push_back(gaps.longestMilliseconds());
-        times.keys.push_back(median(typeInTheMiddle(
-            &edit,
-            [&edit] {
-                QTextCursor cursor = edit.textCursor();
-                cursor.setPosition(edit.document()->characterCount() / 2);
-                edit.setTextCursor(cursor);
-            },
-            kKeys)));
+        times.keys.push_back(median(typeInTheMiddleOf(edit, kKeys)));
         timer.restart();
         QStringEncoder encoder(encoding);
         writeFile(path + QStringLiteral(".bare"), encoder.encode(edit.toPlainText()));

@@ -33,14 +33,7 @@ double bareKeyPress(const QString& text, int keys)
     edit.setPlainText(text);
     edit.document()->documentLayout()->documentSize();
     QCoreApplication::processEvents();
-    return median(typeInTheMiddle(
-        &edit,
-        [&edit] {
-            QTextCursor cursor = edit.textCursor();
-            cursor.setPosition(edit.document()->characterCount() / 2);
-            edit.setTextCursor(cursor);
-        },
-        keys));
+    return median(typeInTheMiddleOf(edit, keys));
 }
 
 void closeWindow(TextWindow* window)
