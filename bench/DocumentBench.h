@@ -9,9 +9,16 @@
 #include "shell/App.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <vector>
 
 namespace documentbench {
 
@@ -54,6 +61,42 @@ struct EditorProgram {
     QApplication application;
     QTemporaryDir folder;
 };
+
+// Runs the action and the events it leaves, and gives the time taken in milliseconds.
+inline double timed(const std::function<void()>& action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Key presses that each insert one character in the middle of the text.
+inline std::vector<double> typeInTheMiddle(QWidget* editor, const std::function<void()>& caretToMiddle, int keys)
+{
+    editor->setFocus();
+    caretToMiddle();
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i)
+        times.push_back(timed([editor] { QTest::keyClick(editor, Qt::Key_X); }));
+    return times;
+}
+
+// Key presses in the middle of a bare Qt text widget's text.
+template <class Edit>
+std::vector<double> typeInTheMiddleOf(Edit& edit, int keys)
+{
+    return typeInTheMiddle(
+        &edit,
+        [&edit] {
+            QTextCursor cursor = edit.textCursor();
+            cursor.setPosition(edit.document()->characterCount() / 2);
+            edit.setTextCursor(cursor);
+        },
+        keys);
+}
 
 // Opens the file as the open-document request does, and gives the window it went to once the
 // whole text is in.

@@ -1,15 +1,19 @@
-// Opening a plain-text document into an editor window and saving it back after one typed
-// character, timed against the same file read into a bare QPlainTextEdit with Qt's decoder for its
-// encoding and its text written back with Qt's encoder, in the same run. Beside the time until the
-// whole text is in, the longest the event loop went without turning from the start of the open to
-// a second after it, the caret blinking in the text meanwhile: a timer that ticks every few
-// milliseconds records the longest gap between its ticks. Then choosing the encoding alone: the
-// document's bytes decoded as the editor reads them, against Qt's decoder for their encoding, for
-// the same files and for 2 MB logs whose only Japanese line is the last.
-//   bench_documents [megabytes [runs]]
+// Opening a plain-text document into an editor window, a key typed in the middle of its text, and
+// saving it back after one more typed character, timed against the same file read into a bare
+// QPlainTextEdit with Qt's decoder for its encoding and its text written back with Qt's encoder, in
+// the same run. Beside the time until the whole text is in, the longest the event loop went without
+// turning from the start of the open to a second after it, the caret blinking in the text
+// meanwhile: a timer that ticks every few milliseconds records the longest gap between its ticks.
+// The documents are 10 MB of lines in several encodings, and single lines: one of words and
+// punctuation, one of letters with a space every ten, and the same letters without a space, which
+// is timed against the bare edit given the line with spaces (Qt alone takes minutes over it). Then
+// choosing the encoding alone: the document's bytes decoded as the editor reads them, against Qt's
+// decoder for their encoding, for the same files and for 2 MB logs whose only Japanese line is the
+// last.
+//   bench_documents [megabytes [runs [megabytes of the single lines]]]
 #include "bench/DocumentBench.h"
-#include "bench/LoopGaps.h"
 #include "editor/DocumentFile.h"
+#include "measuring/LoopGaps.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,11 +32,14 @@ using bench::median;
 struct Times {
     double open = 0;   // until the whole text is in and painted
     double stall = 0;  // the longest the event loop stood still, until a second after that
+    double key = 0;    // a key typed in the middle of the text, until the next idle moment
     double save = 0;
 };
 
 // How long the event loop runs on after the text is in: two blinks of the caret.
 constexpr int kIdleMilliseconds = 1100;
+// Keys typed in each run; the run counts their median.
+constexpr int kKeys = 3;
 
 void runEventLoop(int milliseconds)
 {
@@ -41,13 +48,21 @@ void runEventLoop(int milliseconds)
     loop.exec();
 }
 
+// The medians of the runs.
+struct Runs {
+    std::vector<double> opens;
+    std::vector<double> stalls;
+    std::vector<double> keys;
+    std::vector<double> saves;
+
+    Times medians() const { return {median(opens), median(stalls), median(keys), median(saves)}; }
+};
+
 // The reference: the file read and decoded into a bare, shown QPlainTextEdit, and its text written
 // back in the same encoding.
 Times bare(const QString& path, const char* encoding, int runs)
 {
-    std::vector<double> opens;
-    std::vector<double> stalls;
-    std::vector<double> saves;
+    Runs times;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -62,54 +77,58 @@ Times bare(const QString& path, const char* encoding, int runs)
         QStringDecoder decoder(encoding);
         edit.setPlainText(decoder.decode(file.readAll()));
         QCoreApplication::processEvents();
-        opens.push_back(timer.nsecsElapsed() / 1e6);
+        times.opens.push_back(timer.nsecsElapsed() / 1e6);
         runEventLoop(kIdleMilliseconds);
-        stalls.push_back(gaps.longestMilliseconds());
+        times.stalls.push_back(gaps.longestMilliseconds());
+        times.keys.push_back(median(typeInTheMiddleOf(edit, kKeys)));
         timer.restart();
         QStringEncoder encoder(encoding);
         writeFile(path + QStringLiteral(".bare"), encoder.encode(edit.toPlainText()));
-        saves.push_back(timer.nsecsElapsed() / 1e6);
+        times.saves.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return {median(opens), median(stalls), median(saves)};
+    return times.medians();
 }
 
 Times editor(const QString& path, int runs)
 {
-    std::vector<double> opens;
-    std::vector<double> stalls;
-    std::vector<double> saves;
+    Runs times;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         LoopGaps gaps;
         TextWindow* window = openInEditorWindow(path);
         QCoreApplication::processEvents();  // the first layout and paint
-        opens.push_back(timer.nsecsElapsed() / 1e6);
+        times.opens.push_back(timer.nsecsElapsed() / 1e6);
         if (!window)
             return {};
-        window->TextField->textEdit()->setFocus();
+        platform::TextArea& area = *window->TextField;
+        area.textEdit()->setFocus();
         runEventLoop(kIdleMilliseconds);
-        stalls.push_back(gaps.longestMilliseconds());
-        window->TextField->setSelStart(0);
-        window->TextField->setSelText(QStringLiteral("x"));
+        times.stalls.push_back(gaps.longestMilliseconds());
+        times.keys.push_back(median(
+            typeInTheMiddle(area.textEdit(), [&area] { area.setSelStart(area.Text().size() / 2); }, kKeys)));
+        area.setSelStart(0);
+        area.setSelText(QStringLiteral("x"));
         timer.restart();
         window->SaveFile(window->Title(), false);
-        saves.push_back(timer.nsecsElapsed() / 1e6);
+        times.saves.push_back(timer.nsecsElapsed() / 1e6);
         window->TextHasChanged = false;
         window->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    return {median(opens), median(stalls), median(saves)};
+    return times.medians();
 }
 
-void measure(const char* label, const QString& path, const char* encoding, int runs)
+// The editor with the file, against the bare edit with the reference file (by default the same).
+void measure(const char* label, const QString& path, const char* encoding, int runs, const QString& reference = {})
 {
-    const Times reference = bare(path, encoding, runs);
+    const Times bareTimes = bare(reference.isEmpty() ? path : reference, encoding, runs);
     const Times times = editor(path, runs);
-    std::printf("%-30s %5.1f MB  open %6.0f ms (%4.2fx of bare)  longest stall %6.0f ms (%4.2fx)  save %5.0f ms "
-                "(%4.2fx)\n",
-                label, QFile(path).size() / 1e6, times.open, times.open / reference.open, times.stall,
-                times.stall / reference.stall, times.save, times.save / reference.save);
+    std::printf("%-36s %5.1f MB  open %6.0f ms (%5.2fx of bare)  longest stall %6.0f ms (%5.2fx)  key %6.1f ms "
+                "(%5.2fx)  save %5.0f ms (%4.2fx)\n",
+                label, QFile(path).size() / 1e6, times.open, times.open / bareTimes.open, times.stall,
+                times.stall / bareTimes.stall, times.key, times.key / bareTimes.key, times.save,
+                times.save / bareTimes.save);
 }
 
 QByteArray encoded(const char* encoding, const QString& text)
@@ -145,10 +164,10 @@ void measureDecoding(const char* label, const QString& path, const char* encodin
                 median(editor), median(editor) / median(bare), qPrintable(chosen));
 }
 
-// One line of words and punctuation, as a minified script or a log without breaks.
-QString oneLine(qsizetype bytes)
+// One line of the given words, repeated up to `bytes`: words and punctuation as in a minified
+// script or a log without breaks, or letters alone as in encoded data.
+QString oneLine(qsizetype bytes, const QString& words)
 {
-    const QString words = QStringLiteral("{\"key\": [1, 2, 3], \"value\": null, \"flag\": true} alpha beta gamma ");
     QString text;
     text.reserve(bytes + words.size());
     while (text.size() < bytes)
@@ -164,6 +183,7 @@ int main(int argc, char** argv)
     EditorProgram program(argc, argv);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const double lineMegabytes = argc > 3 ? std::atof(argv[3]) : 3.6;
     const QTemporaryDir& folder = program.folder;
 
     const auto bytes = static_cast<qsizetype>(megabytes * 1e6);
@@ -182,7 +202,12 @@ int main(int argc, char** argv)
     writeFile(path("euc-jp.txt"), encoded("EUC-JP", mixed));
     writeFile(path("windows-1252.txt"), encoded("windows-1252", western));
     writeFile(path("breaks.txt"), mixedBreaks.toUtf8());
-    writeFile(path("one-line.txt"), oneLine(3'600'000).toUtf8());
+    const auto lineBytes = static_cast<qsizetype>(lineMegabytes * 1e6);
+    writeFile(path("one-line.txt"),
+              oneLine(lineBytes, QStringLiteral("{\"key\": [1, 2, 3], \"value\": null, \"flag\": true} alpha beta gamma "))
+                  .toUtf8());
+    writeFile(path("one-line-spaced.txt"), oneLine(lineBytes, QStringLiteral("abcdefghi ")).toUtf8());
+    writeFile(path("one-line-letters.txt"), oneLine(lineBytes, QStringLiteral("abcdefghij")).toUtf8());
 
     measure("UTF-8, Japanese and Latin", path("mixed.txt"), "UTF-8", runs);
     measure("UTF-8, Latin only", path("latin.txt"), "UTF-8", runs);
@@ -191,6 +216,9 @@ int main(int argc, char** argv)
     measure("EUC-JP, Japanese and Latin", path("euc-jp.txt"), "EUC-JP", runs);
     measure("Windows-1252, French", path("windows-1252.txt"), "windows-1252", runs);
     measure("UTF-8, one line", path("one-line.txt"), "UTF-8", runs);
+    measure("UTF-8, one line, a space every ten", path("one-line-spaced.txt"), "UTF-8", runs);
+    measure("UTF-8, one line of letters, no space", path("one-line-letters.txt"), "UTF-8", runs,
+            path("one-line-spaced.txt"));
 
     // 40,000 lines of ASCII, then the one line that tells the encoding.
     const QString log = sampleText(2'000'000, QStringLiteral(" 2026-12-14 10:00:00 INFO request served in 12 ms\n"))

@@ -13,9 +13,7 @@
 #include "editor/FindWindow.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QTest>
 #include <QTextEdit>
 
 #include <functional>
@@ -24,28 +22,6 @@ namespace {
 
 using namespace documentbench;
 using bench::median;
-
-// Runs the action and the events it leaves, and gives the time taken in milliseconds.
-double timed(const std::function<void()>& action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// Key presses that each insert one character in the middle of the text.
-std::vector<double> typeInTheMiddle(QWidget* editor, const std::function<void()>& caretToMiddle, int keys)
-{
-    editor->setFocus();
-    caretToMiddle();
-    QCoreApplication::processEvents();
-    std::vector<double> times;
-    for (int i = 0; i < keys; ++i)
-        times.push_back(timed([editor] { QTest::keyClick(editor, Qt::Key_X); }));
-    return times;
-}
 
 // A bare widget holding the text, laid out whole before the keys (as it is once idle long enough).
 template <class Edit>
@@ -57,14 +33,7 @@ double bareKeyPress(const QString& text, int keys)
     edit.setPlainText(text);
     edit.document()->documentLayout()->documentSize();
     QCoreApplication::processEvents();
-    return median(typeInTheMiddle(
-        &edit,
-        [&edit] {
-            QTextCursor cursor = edit.textCursor();
-            cursor.setPosition(edit.document()->characterCount() / 2);
-            edit.setTextCursor(cursor);
-        },
-        keys));
+    return median(typeInTheMiddleOf(edit, keys));
 }
 
 void closeWindow(TextWindow* window)

@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/LineBreaks.h"
 #include "platform/Text.h"
+#include "platform/TextAreaLayout.h"
 #include "platform/TextLoading.h"
 
 #include <QApplication>
@@ -106,6 +107,13 @@ TextArea::TextArea(Window* window, const QString& name, Bounds bounds, Locks loc
     : Control(window, name, nullptr, bounds, locks)
     , m_edit(new TextAreaEdit(this))
 {
+    // A document laid out as TextAreaLayout says. Like the one the edit makes for itself, it measures
+    // its fonts for the screen the edit shows on.
+    auto* document = new QTextDocument(m_edit);
+    auto* layout = new TextAreaLayout(document);
+    layout->setPaintDevice(m_edit->viewport());
+    document->setDocumentLayout(layout);
+    m_edit->setDocument(document);
     // The editor keeps its own one-level undo copy; the document's undo stack would only double the
     // memory a large text takes.
     m_edit->setUndoRedoEnabled(false);

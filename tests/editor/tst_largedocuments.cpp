@@ -1,5 +1,5 @@
-#include "bench/LoopGaps.h"
 #include "editor/TextWindow.h"
+#include "measuring/LoopGaps.h"
 #include "platform/Menu.h"
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -46,6 +47,15 @@ QProgressBar* progressShownIn(const TextWindow& window)
     return bar && bar->isVisible() ? bar : nullptr;
 }
 
+// What the label draws, on white.
+QImage drawn(QLabel& label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
 int windowCount()
 {
     return App::instance().WindowCount();
@@ -67,6 +77,7 @@ class LargeDocumentsTest : public QObject {
 private slots:
     void theProgramGoesOnWhileTheDocumentIsRead();
     void aCaretInAVeryLongLineKeepsTheProgramAnswering();
+    void aLongLineWithoutSpacesShowsAndTakesKeysAtOnce();
     void closingTheWindowWhileItReadsLeavesNothingBehind_data();
     void closingTheWindowWhileItReadsLeavesNothingBehind();
     void aFileThatCannotBeReadAfterAllLeavesNoWindow();
@@ -146,6 +157,31 @@ void LargeDocumentsTest::aCaretInAVeryLongLineKeepsTheProgramAnswering()
     QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
 }
 
+void LargeDocumentsTest::aLongLineWithoutSpacesShowsAndTakesKeysAtOnce()
+{
+    // Letters alone, as in encoded data: Qt searched 300 kB of them for a word boundary at every
+    // line it filled, seconds at the open and again at each key.
+    AppFixture fixture;
+    const QString line = QStringLiteral("abcdefghij").repeated(30'000);
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("encoded.txt"));
+    writeFileBytes(path, line.toUtf8());
+
+    LoopGaps gaps;
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    window->waitUntilLoaded();
+    QPlainTextEdit* edit = window->TextField->textEdit();
+    edit->setFocus();
+    window->TextField->setSelStart(line.size() / 2);
+    QTest::keyClick(edit, Qt::Key_X);
+    QTest::qWait(600);  // a blink of the caret in the line
+    const double longest = gaps.longestMilliseconds();
+    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
+    QCOMPARE(window->TextField->Text(), QString(line).insert(line.size() / 2, QLatin1Char('x')));
+}
+
 void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind_data()
 {
     QTest::addColumn<bool>("textComing");  // false: while the file is still being read
@@ -215,7 +251,8 @@ void LargeDocumentsTest::aFileThatCannotBeReadAfterAllLeavesNoWindow()
 
 void LargeDocumentsTest::theIndicationNamesTheFileAsItIs()
 {
-    // A file's name is the user's text: a name that looks like markup is shown as it stands.
+    // A file's name is the user's text: a name that looks like markup is shown as it stands, not
+    // read as markup (which would draw the rest of it in bold and leave "<b>" out).
     AppFixture fixture;
     const QString name = QStringLiteral("<b>議事録.txt");
     const QString path = QDir(fixture.folder()).filePath(name);
@@ -228,8 +265,20 @@ void LargeDocumentsTest::theIndicationNamesTheFileAsItIs()
     QVERIFY(window->isLoading());
     auto* label = window->TextField->textEdit()->findChild<QLabel*>();
     QVERIFY(label);
-    QCOMPARE(label->text(), QStringLiteral("「%1」を読み込んでいます…").arg(name));
-    QCOMPARE(label->textFormat(), Qt::PlainText);
+    const QString message = QStringLiteral("「%1」を読み込んでいます…").arg(name);
+    QCOMPARE(label->text(), message);
+
+    // The indication shows only once the reading has lasted a moment: its label is drawn here as
+    // it then is, laid out in it, at the size of the plain text.
+    label->parentWidget()->layout()->activate();
+    QLabel asItStands;
+    asItStands.setTextFormat(Qt::PlainText);
+    asItStands.setFont(label->font());
+    asItStands.setPalette(label->palette());
+    asItStands.setText(message);
+    asItStands.resize(asItStands.sizeHint());
+    label->resize(asItStands.size());
+    QCOMPARE(drawn(*label), drawn(asItStands));
     window->waitUntilLoaded();
 }
 

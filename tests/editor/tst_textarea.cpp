@@ -5,8 +5,10 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QPlainTextEdit>
@@ -71,6 +73,20 @@ enum class Edit {
     ReplaceWithUppercase,
 };
 
+// How the paragraph's lines are wrapped as the area shows it, and into how many lines.
+struct Wrapping {
+    QTextOption::WrapMode mode;
+    int lines;
+};
+
+Wrapping wrappingOf(const platform::TextArea& area, int paragraph)
+{
+    QCoreApplication::processEvents();  // the paint lays out what shows
+    const QTextBlock block = area.document()->findBlockByNumber(paragraph);
+    area.document()->documentLayout()->blockBoundingRect(block);  // and this what does not
+    return {block.layout()->textOption().wrapMode(), block.layout()->lineCount()};
+}
+
 // Lines of a text long enough to go into the document in several turns of the event loop, with a
 // mark on each break.
 struct LongText {
@@ -117,6 +133,9 @@ private slots:
     void stylesOfAMixedSelection();
     void stylesAreDrawn();
     void fileDropInsertsNothing();
+    void aParagraphWithoutLineBreaksWrapsAnywhere_data();
+    void aParagraphWithoutLineBreaksWrapsAnywhere();
+    void aParagraphWrapsAnewAsItGainsOrLosesItsBreaks();
     void loadingPutsTheTextInPiecesAndRefusesEditsMeanwhile();
     void changesWhileLoadingComeAfterTheWholeText_data();
     void changesWhileLoadingComeAfterTheWholeText();
@@ -599,6 +618,58 @@ void TextAreaTest::changesWhileLoadingComeAfterTheWholeText()
     QCOMPARE(loads, 1);
     QCOMPARE(area.Text(), expected);
     QCOMPARE(documentText(area), expected);
+}
+
+void TextAreaTest::aParagraphWithoutLineBreaksWrapsAnywhere_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<bool>("anywhere");
+
+    const QString words = QStringLiteral("the quick brown fox jumps over the lazy dog ");
+    QTest::newRow("letters without a space") << QStringLiteral("abcdefghij").repeated(300) << true;
+    QTest::newRow("a long run among words") << words.repeated(20) + QString(2000, u'x') + words.repeated(20) << true;
+    QTest::newRow("long vowel marks") << QString(3000, u'ー') << true;
+    QTest::newRow("Japanese commas") << QString(3000, u'、') << true;
+    QTest::newRow("words") << words.repeated(100) << false;
+    QTest::newRow("Japanese prose") << QStringLiteral("吾輩は猫である。名前はまだ無い。").repeated(200) << false;
+    QTest::newRow("katakana") << QStringLiteral("コンピュータ").repeated(500) << false;
+    QTest::newRow("a web address among words")
+        << words.repeated(10) + QStringLiteral("https://example.com/") + QString(300, u'q') + words.repeated(10) << false;
+}
+
+void TextAreaTest::aParagraphWithoutLineBreaksWrapsAnywhere()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(bool, anywhere);
+
+    // Wrapping at word boundaries, Qt searches such a paragraph to its end for every line it fills.
+    platform::TextArea& area = *m_window->area;
+    const QString ordinary = QStringLiteral("an ordinary line of words, wrapped like any other. ").repeated(10);
+    area.setText(paragraph + QLatin1Char('\n') + ordinary);
+    const Wrapping wrapping = wrappingOf(area, 0);
+    QCOMPARE(wrapping.mode, anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QVERIFY(wrapping.lines > 1);
+    // The paragraphs around it wrap as before.
+    QCOMPARE(wrappingOf(area, 1).mode, QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TextAreaTest::aParagraphWrapsAnewAsItGainsOrLosesItsBreaks()
+{
+    platform::TextArea& area = *m_window->area;
+    area.setText(QStringLiteral("abcdefghij").repeated(300));
+    QCOMPARE(wrappingOf(area, 0).mode, QTextOption::WrapAnywhere);
+
+    // Spaces typed every few hundred letters give Qt places to break.
+    for (int at = 2500; at > 0; at -= 500) {
+        area.setSelStart(at);
+        QTest::keyClick(area.textEdit(), Qt::Key_Space);
+    }
+    QCOMPARE(wrappingOf(area, 0).mode, QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    // A long run pasted in takes them away again.
+    area.setSelStart(1000);
+    area.setSelText(QString(2000, u'x'));
+    QCOMPARE(wrappingOf(area, 0).mode, QTextOption::WrapAnywhere);
 }
 
 QTEST_MAIN(TextAreaTest)

@@ -2,8 +2,8 @@
 
 // The longest the event loop has gone without turning since the recorder was made: a window that
 // does not get its turn can neither paint nor answer. A timer ticking every two milliseconds keeps
-// the longest gap between its ticks. Shared by the document benchmark and the tests of large
-// documents.
+// the longest gap between its ticks. The tests of large documents hold the program to it, and the
+// document benchmark reports it.
 
 #include <QElapsedTimer>
 #include <QObject>
