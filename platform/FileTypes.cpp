@@ -64,8 +64,8 @@ FileFilter FileTypeRegistry::filter(const QString& names) const
         if (!type)
             continue;
         if (type->acceptsEveryFile()) {
+            // Its name is ours, not the user's: a dialog offers every file in Qt's own words.
             out.anyFile = true;
-            out.dialogNameFilters << QStringLiteral("%1 (*)").arg(type->Name);
             continue;
         }
         QStringList patterns;

@@ -24,7 +24,7 @@ struct FileType {
 struct FileFilter {
     bool anyFile = false;
     QStringList extensions;  // lower case, with the leading dot, no repeats
-    QStringList dialogNameFilters;  // for file dialogs: "text (*.txt)"
+    QStringList dialogNameFilters;  // for file dialogs: "text (*.txt)"; none for a type that takes every file
 
     bool accepts(const QString& path) const;
     bool isEmpty() const { return !anyFile && extensions.isEmpty(); }

@@ -1,5 +1,8 @@
+#include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
 #include "shell/FileTypes.h"
+
+#include <QFileDialog>
 
 #include <QtTest>
 
@@ -16,6 +19,8 @@ private slots:
     void filters_data();
     void filters();
     void dialogsListEachPatternOnce();
+    void dialogsOfferEveryFileInQtsWords_data();
+    void dialogsOfferEveryFileInQtsWords();
 };
 
 void FileTypesTest::membersHoldTheTable_data()
@@ -98,6 +103,26 @@ void FileTypesTest::dialogsListEachPatternOnce()
              QStringList{QStringLiteral("video/quicktime (*.moov *.mov *.qt *.movie)")});
     QCOMPARE(registry.filter(QStringLiteral("text")).dialogNameFilters, QStringList{QStringLiteral("text (*.txt)")});
     QVERIFY(registry.filter(QStringLiteral("image/bmp")).isEmpty());
+}
+
+void FileTypesTest::dialogsOfferEveryFileInQtsWords_data()
+{
+    QTest::addColumn<QString>("types");
+    QTest::addColumn<QStringList>("shown");
+    const QString allFiles = QFileDialog::tr("All Files (*)");
+    QTest::newRow("no type") << "" << QStringList{allFiles};
+    QTest::newRow("accept/all") << "accept/all" << QStringList{allFiles};
+    QTest::newRow("accept/all named twice") << "accept/all;accept/all" << QStringList{allFiles};
+    QTest::newRow("accept/all beside text") << "accept/all;text" << QStringList{QStringLiteral("text (*.txt)"), allFiles};
+    QTest::newRow("text alone") << "text" << QStringList{QStringLiteral("text (*.txt)")};
+}
+
+void FileTypesTest::dialogsOfferEveryFileInQtsWords()
+{
+    // The type that takes every file has a name of the program's own, which a user should not read.
+    QFETCH(QString, types);
+    QFETCH(QStringList, shown);
+    QCOMPARE(platform::dialogNameFilter(types).split(QStringLiteral(";;")), shown);
 }
 
 QTEST_GUILESS_MAIN(FileTypesTest)
