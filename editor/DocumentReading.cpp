@@ -14,6 +14,12 @@ bool DocumentReading::readsInBackground(const QString& path)
         && info.size() <= DocumentFile::maximumSize;
 }
 
+QThreadPool& DocumentReading::threads()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 DocumentReading::DocumentReading(const QString& path, std::function<void(DocumentFile::ReadResult)> done,
                                  QObject* parent)
     : QObject(parent)
@@ -24,7 +30,7 @@ DocumentReading::DocumentReading(const QString& path, std::function<void(Documen
     auto promise = std::make_shared<QPromise<DocumentFile::ReadResult>>();
     m_watcher.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
+    threads().start([promise, path] {
         DocumentFile::ReadResult result;
         try {
             result = DocumentFile::read(path);

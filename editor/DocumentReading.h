@@ -8,10 +8,11 @@
 
 #include <functional>
 
-// Reads a document's file on a worker thread of the application's thread pool, so that the
-// program goes on while a large file is read and decoded. The result comes back on the thread that
-// started the reading, unless the reading is destroyed first: the worker then finishes unheard
-// and its result is dropped. (The application waits for the pool's threads as it ends.)
+class QThreadPool;
+
+// Reads a document's file on a worker thread, so that the program goes on while a large file is
+// read and decoded. The result comes back on the thread that started the reading, unless the
+// reading is destroyed first: the worker then finishes unheard and its result is dropped.
 class DocumentReading : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,11 @@ public:
     // Starts reading; `done` receives what DocumentFile::read gives, and may destroy the reading
     // only through deleteLater().
     DocumentReading(const QString& path, std::function<void(DocumentFile::ReadResult)> done, QObject* parent);
+
+    // The readings' own threads. Not Qt's global pool: Qt's raster painting splits a large fill
+    // over that pool's threads and waits for them, so every window would wait to paint while
+    // readings held them all. The pool waits for its threads as the program ends.
+    static QThreadPool& threads();
 
 private:
     QFutureWatcher<DocumentFile::ReadResult> m_watcher;
