@@ -1,3 +1,4 @@
+#include "editor/DocumentReading.h"
 #include "editor/TextWindow.h"
 #include "measuring/LoopGaps.h"
 #include "platform/Menu.h"
@@ -6,7 +7,6 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -17,9 +17,16 @@
 
 namespace {
 
-// Far above the few tens of milliseconds a turn of the load takes, so that a loaded machine passes,
-// and far below the seconds that reading a large file at once held the program.
-constexpr double kLongestGapMs = 400;
+// The most CPU time the GUI thread may spend between two turns of its event loop. The CPU time
+// rather than the wall clock, which on a busy machine holds whatever time the scheduler gave other
+// processes: a test held to the wall clock failed there with nothing wrong. Each bound is ten times
+// or more what the turn takes here, and below what the fault it guards took.
+// A turn of the load, or of a key in a 300 kB line without spaces: 50 and 110 ms; that line took
+// 7 s at each key when Qt searched it for a word boundary.
+constexpr double kLongestTurnCpuMs = 1000;
+// A blink of the caret in a line of 3.6 MB: 3 ms; a quarter of a second when the line's layout
+// was worked out anew at each blink.
+constexpr double kLongestBlinkCpuMs = 100;
 
 // Numbered lines of Japanese and Latin text, about `bytes` long in Shift_JIS.
 QString japaneseLines(qsizetype bytes)
@@ -55,6 +62,43 @@ QImage drawn(QLabel& label)
     label.render(&image, {}, {}, QWidget::DrawChildren);
     return image;
 }
+
+// While it lives, the threads that read documents run nothing else: their one thread waits, so a
+// reading asked for meanwhile waits for it, however fast the machine.
+class ReadingHeldBack {
+public:
+    ReadingHeldBack()
+        : m_pool(DocumentReading::threads())
+    {
+        m_pool.waitForDone();
+        m_threads = m_pool.maxThreadCount();
+        m_pool.setMaxThreadCount(1);
+        m_pool.start([this] { m_held.acquire(); });
+    }
+
+    ~ReadingHeldBack()
+    {
+        release();
+        m_pool.waitForDone();
+        m_pool.setMaxThreadCount(m_threads);
+    }
+
+    void release()
+    {
+        if (!m_released)
+            m_held.release();
+        m_released = true;
+    }
+
+    ReadingHeldBack(const ReadingHeldBack&) = delete;
+    ReadingHeldBack& operator=(const ReadingHeldBack&) = delete;
+
+private:
+    QThreadPool& m_pool;
+    QSemaphore m_held;
+    int m_threads = 0;
+    bool m_released = false;
+};
 
 int windowCount()
 {
@@ -92,6 +136,7 @@ void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
     writeFileBytes(path, encoded("Shift_JIS", text));
 
     LoopGaps gaps;
+    ReadingHeldBack reading;
     const platform::FolderItem file(path);
     TextWindow::openDocument(&file);
     TextWindow* window = newestEditorWindow();
@@ -105,17 +150,13 @@ void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
     QVERIFY(offered("FileNew"));
     QPlainTextEdit* edit = window->TextField->textEdit();
     QTest::keyClicks(edit, QStringLiteral("typed"));
+    // A reading that lasts a moment says so: this one lasts until it is let go.
+    QTRY_VERIFY_WITH_TIMEOUT(progressShownIn(*window), 30000);
+    reading.release();
 
-    bool progressShown = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (window->isLoading() && waited.elapsed() < 60000) {
-        progressShown = progressShown || progressShownIn(*window);
-        QTest::qWait(20);
-    }
-    const double longest = gaps.longestMilliseconds();
-    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
-    QVERIFY(progressShown);
+    window->waitUntilLoaded();
+    const double longest = gaps.longestCpuMilliseconds();
+    QVERIFY2(longest < kLongestTurnCpuMs, qPrintable(QString::number(longest)));
     QVERIFY(!progressShownIn(*window));
     QVERIFY(!window->isLoading());
 
@@ -153,8 +194,8 @@ void LargeDocumentsTest::aCaretInAVeryLongLineKeepsTheProgramAnswering()
     // The caret blinks twice a second; each blink repaints the line it stands in.
     LoopGaps gaps;
     QTest::qWait(1500);
-    const double longest = gaps.longestMilliseconds();
-    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
+    const double longest = gaps.longestCpuMilliseconds();
+    QVERIFY2(longest < kLongestBlinkCpuMs, qPrintable(QString::number(longest)));
 }
 
 void LargeDocumentsTest::aLongLineWithoutSpacesShowsAndTakesKeysAtOnce()
@@ -177,8 +218,8 @@ void LargeDocumentsTest::aLongLineWithoutSpacesShowsAndTakesKeysAtOnce()
     window->TextField->setSelStart(line.size() / 2);
     QTest::keyClick(edit, Qt::Key_X);
     QTest::qWait(600);  // a blink of the caret in the line
-    const double longest = gaps.longestMilliseconds();
-    QVERIFY2(longest < kLongestGapMs, qPrintable(QString::number(longest)));
+    const double longest = gaps.longestCpuMilliseconds();
+    QVERIFY2(longest < kLongestTurnCpuMs, qPrintable(QString::number(longest)));
     QCOMPARE(window->TextField->Text(), QString(line).insert(line.size() / 2, QLatin1Char('x')));
 }
 
@@ -212,7 +253,7 @@ void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind()
     AppFixture::flushDeletes();
     QVERIFY(!window);
     // The worker ends unheard: no window comes back, nothing is said.
-    QThreadPool::globalInstance()->waitForDone();
+    DocumentReading::threads().waitForDone();
     QTest::qWait(50);
     QCOMPARE(windowCount(), windows);
     QVERIFY(fixture.dialogs().messages.isEmpty());
@@ -226,21 +267,15 @@ void LargeDocumentsTest::aFileThatCannotBeReadAfterAllLeavesNoWindow()
     const int windows = windowCount();
 
     // The reading waits for a thread of the pool, and the file goes meanwhile.
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    pool.waitForDone();
-    const int threads = pool.maxThreadCount();
-    pool.setMaxThreadCount(1);
-    QSemaphore held;
-    pool.start([&held] { held.acquire(); });
-    const platform::FolderItem file(path);
-    TextWindow::openDocument(&file);
-    QCOMPARE(windowCount(), windows + 1);
-    QVERIFY(QFile::remove(path));
-    held.release();
-    pool.waitForDone();
-    pool.setMaxThreadCount(threads);
+    {
+        ReadingHeldBack reading;
+        const platform::FolderItem file(path);
+        TextWindow::openDocument(&file);
+        QCOMPARE(windowCount(), windows + 1);
+        QVERIFY(QFile::remove(path));
+    }
 
-    QTRY_COMPARE(fixture.dialogs().messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.dialogs().messages.size(), 1, 30000);
     QVERIFY(fixture.dialogs().messages.first().contains(QStringLiteral("「gone.txt」を開けませんでした。")));
     AppFixture::flushDeletes();
     QCOMPARE(windowCount(), windows);
