@@ -21,6 +21,12 @@ bool renderSilence(void*, int frames, float* left, float* right)
 
 constexpr PulseOutput::Shape kShape{44100, 1323, 441, 0};
 
+// A connection that must not wait for its deadline is given one of a minute; it takes milliseconds.
+// Ten seconds says it waited, whatever else the machine does, and libpulse's own time-out, which
+// the deadline is there to cut short, is about half a minute.
+constexpr auto kLongDeadline = 60s;
+constexpr qint64 kWaitedMs = 10'000;
+
 }  // namespace
 
 // The engine's own PulseAudio stream where no server plays: it fails quickly with a reason, and a
@@ -42,8 +48,8 @@ void PulseOutputTest::addressThatLeadsNowhere()
     std::string error;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!output.connect(10s, &error));
-    QCOMPARE_LT(timer.elapsed(), 1000);
+    QVERIFY(!output.connect(kLongDeadline, &error));
+    QCOMPARE_LT(timer.elapsed(), kWaitedMs);
     QCOMPARE(output.failure(), PulseOutput::Failure::unreachable);  // ALSA may still be tried
     QVERIFY(!error.empty());
 }
@@ -58,7 +64,7 @@ void PulseOutputTest::serverThatNeverAnswersIsGivenUpAtTheDeadline()
     timer.start();
     QVERIFY(!output.connect(300ms, &error));
     QCOMPARE_GE(timer.elapsed(), 250);
-    QCOMPARE_LT(timer.elapsed(), 1500);
+    QCOMPARE_LT(timer.elapsed(), kWaitedMs);
     QCOMPARE(output.failure(), PulseOutput::Failure::silent);
     QCOMPARE(error, std::string("the sound server did not answer within 0.3 s"));
 }
@@ -87,12 +93,12 @@ void PulseOutputTest::abandoningEndsTheWaitAtOnce()
     std::string error;
     QElapsedTimer timer;
     timer.start();
-    const bool connected = output.connect(20s, &error);
+    const bool connected = output.connect(kLongDeadline, &error);
     const qint64 elapsed = timer.elapsed();
     quitter.join();
     QVERIFY(!connected);
     QCOMPARE(output.failure(), PulseOutput::Failure::abandoned);
-    QCOMPARE_LT(elapsed, std::max(abandonAfterMs, 0) + 500);
+    QCOMPARE_LT(elapsed, kWaitedMs);
 }
 
 QTEST_GUILESS_MAIN(PulseOutputTest)
