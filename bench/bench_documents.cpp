@@ -9,11 +9,14 @@
 // is timed against the bare edit given the line with spaces (Qt alone takes minutes over it). Then
 // choosing the encoding alone: the document's bytes decoded as the editor reads them, against Qt's
 // decoder for their encoding, for the same files and for 2 MB logs whose only Japanese line is the
-// last.
-//   bench_documents [megabytes [runs [megabytes of the single lines]]]
+// last. Last, printing from the editor window a single line of letters without a space, against
+// the same line with a space every ten: the layout and page count that the printer dialog waits
+// for, and the whole print into a PDF file.
+//   bench_documents [megabytes [runs [megabytes of the single lines [megabytes of the printed lines]]]]
 #include "bench/DocumentBench.h"
 #include "editor/DocumentFile.h"
 #include "measuring/LoopGaps.h"
+#include "platform/Printing.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -176,6 +179,56 @@ QString oneLine(qsizetype bytes, const QString& words)
     return text;
 }
 
+// The editor's text block on its default page, in points.
+constexpr int kPrintWidth = 492;
+constexpr int kPrintHeight = 600;
+
+struct PrintTimes {
+    double pages = 0;  // laid out for the printer and its pages counted: before the printer dialog shows
+    double print = 0;  // that, and every page printed into a PDF file
+    int pageCount = 0;
+};
+
+PrintTimes printing(const QString& path, const QString& pdfPath, int runs)
+{
+    TextWindow* window = openInEditorWindow(path);
+    if (!window)
+        return {};
+    std::vector<double> pages;
+    std::vector<double> prints;
+    int pageCount = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        platform::StyledTextPrinter printer(*window->TextField->document(), kPrintWidth);
+        pageCount = printer.BlockCount(kPrintHeight);
+        pages.push_back(timer.nsecsElapsed() / 1e6);
+        {
+            const auto job = platform::PrinterGraphics::toPdfFile(pdfPath, nullptr);
+            while (!printer.Eof()) {
+                printer.DrawBlock(*job, 36, 36, kPrintHeight);
+                if (!printer.Eof())
+                    job->NextPage();
+            }
+        }
+        prints.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return {median(pages), median(prints), pageCount};
+}
+
+void measurePrinting(const char* label, const QString& path, const QString& reference, const QString& pdfPath,
+                     int runs)
+{
+    const PrintTimes referenceTimes = printing(reference, pdfPath, runs);
+    const PrintTimes times = printing(path, pdfPath, runs);
+    std::printf("%-36s %5.1f MB  pages counted %6.0f ms (%5.2fx of spaced)  whole print %6.0f ms (%5.2fx)  "
+                "%d pages (spaced %d)\n",
+                label, QFile(path).size() / 1e6, times.pages, times.pages / referenceTimes.pages, times.print,
+                times.print / referenceTimes.print, times.pageCount, referenceTimes.pageCount);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -184,6 +237,7 @@ int main(int argc, char** argv)
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const double lineMegabytes = argc > 3 ? std::atof(argv[3]) : 3.6;
+    const double printedMegabytes = argc > 4 ? std::atof(argv[4]) : 1;
     const QTemporaryDir& folder = program.folder;
 
     const auto bytes = static_cast<qsizetype>(megabytes * 1e6);
@@ -242,5 +296,11 @@ int main(int argc, char** argv)
     };
     for (const auto& document : decoded)
         measureDecoding(document.label, path(document.file), document.encoding, runs);
+
+    const auto printedBytes = static_cast<qsizetype>(printedMegabytes * 1e6);
+    writeFile(path("printed-spaced.txt"), oneLine(printedBytes, QStringLiteral("abcdefghi ")).toUtf8());
+    writeFile(path("printed-letters.txt"), oneLine(printedBytes, QStringLiteral("abcdefghij")).toUtf8());
+    measurePrinting("Print, one line of letters, no space", path("printed-letters.txt"), path("printed-spaced.txt"),
+                    path("printed.pdf"), runs);
     return 0;
 }

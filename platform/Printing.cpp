@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/PrintedTextLayout.h"
 #include "platform/Window.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -226,25 +227,33 @@ StyledTextPrinter::StyledTextPrinter(const QTextDocument& document, int width)
     : m_document(document.clone())
     , m_width(std::max(1, width))
 {
-    m_document->documentLayout()->setPaintDevice(pointLayoutDevice());
+    // The copy has no layout yet, and is never asked for one before it has its own: Qt would make its
+    // rich-text layout, which lays the whole text out at once, and again at each setting below.
     m_document->setUseDesignMetrics(true);
     m_document->setDocumentMargin(0);
     // A word wider than the block is broken rather than cut off at the block's edge.
     QTextOption option = m_document->defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document->setDefaultTextOption(option);
-    m_document->setTextWidth(m_width);
+    // The lines a text area shows at the block's width. Qt's rich-text layout would look for word
+    // boundaries in a paragraph that has none: half a minute for a line of 1 MB of letters, before
+    // the printer dialog could be told the number of pages.
+    auto* layout = new PrintedTextLayout(m_document.get(), m_width);
+    layout->setPaintDevice(pointLayoutDevice());
+    m_document->setDocumentLayout(layout);
 
     if (m_document->isEmpty())
         return;
+    double blockTop = 0;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const double blockHeight = layout->blockBoundingRect(block).height();
         const QTextLayout* lines = block.layout();
-        const double blockTop = m_document->documentLayout()->blockBoundingRect(block).top();
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             const double top = blockTop + line.y();
-            m_lines.push_back({top, top + line.height(), block, i});
+            m_lines.push_back({top, top + line.height(), blockTop, block, i});
         }
+        blockTop += blockHeight;
     }
 }
 
@@ -287,8 +296,8 @@ void StyledTextPrinter::DrawBlock(PrinterGraphics& graphics, int left, int top, 
     // layout also draws the line above it, which the clip hides on paper but which would still land
     // in the page's text, so that copying from a printed PDF would repeat it.
     for (std::size_t i = m_nextLine; i < end; ++i) {
-        const QTextLayout* layout = m_lines[i].block.layout();
-        layout->lineAt(m_lines[i].line).draw(&painter, layout->position());
+        const LineSpan& line = m_lines[i];
+        line.block.layout()->lineAt(line.line).draw(&painter, QPointF(0, line.blockTop));
     }
     painter.restore();
     m_nextLine = end;

@@ -96,9 +96,10 @@ private:
 // null when the user cancels. The dialog offers a range within the job's pageCount pages.
 std::unique_ptr<PrinterGraphics> OpenPrinterDialog(const PrinterSetup* setup, int pageCount);
 
-// Prints a styled text in blocks of one width. Each DrawBlock draws the next lines that fit whole into
-// a block of the given height, so no line is ever cut at a block's edge; a single line taller than the
-// block is drawn clipped to it, so that printing always comes to an end.
+// Prints a styled text in blocks of one width, in the lines a text area shows at that width. Each
+// DrawBlock draws the next lines that fit whole into a block of the given height, so no line is ever
+// cut at a block's edge; a single line taller than the block is drawn clipped to it, so that
+// printing always comes to an end.
 class StyledTextPrinter {
 public:
     // Lays the text out at the block width; it is laid out before any job starts, so that the
@@ -117,6 +118,7 @@ private:
     struct LineSpan {
         double top;
         double bottom;
+        double blockTop;  // of the paragraph the line belongs to
         QTextBlock block;
         int line;  // within the block
     };

@@ -57,6 +57,17 @@ bool offersLineBreaks(QStringView paragraph)
     return true;
 }
 
+QTextOption::WrapMode textAreaWrapMode(const QTextBlock& paragraph, QTextOption::WrapMode wrapMode)
+{
+    // Only the search for word boundaries costs; a document that does not wrap, or wraps anywhere
+    // already, is laid out as it says.
+    if (wrapMode == QTextOption::WrapAtWordBoundaryOrAnywhere && paragraph.length() > kLongestRun
+        && !offersLineBreaks(paragraph.text())) {
+        return QTextOption::WrapAnywhere;
+    }
+    return wrapMode;
+}
+
 // While it lives, the document's option wraps as the paragraph needs.
 class TextAreaLayout::WrapModeFor {
 public:
@@ -66,12 +77,7 @@ public:
         const QTextOption current = layout.document()->defaultTextOption();
         const QTextOption own = layout.m_documentOption.value_or(current);
         QTextOption wanted = own;
-        // Only the search for word boundaries costs; a document that does not wrap, or wraps
-        // anywhere already, is laid out as it says.
-        if (own.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere && block.length() > kLongestRun
-            && !offersLineBreaks(block.text())) {
-            wanted.setWrapMode(QTextOption::WrapAnywhere);
-        }
+        wanted.setWrapMode(textAreaWrapMode(block, own.wrapMode()));
         if (wanted.wrapMode() == current.wrapMode())
             return;
         m_restore = current;

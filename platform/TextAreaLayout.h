@@ -15,13 +15,16 @@ namespace platform {
 // punctuation (encoded data, a minified script) does not.
 bool offersLineBreaks(QStringView paragraph);
 
-// The layout of a text area's document: Qt's plain-text layout, wrapping at word boundaries, except
-// that a paragraph which offers no line breaks (see offersLineBreaks) wraps anywhere. Wrapping at
-// word boundaries, Qt looks for the next break from the start of every line it fills, to the end
-// of a paragraph that has none: a line of 800 kB of letters took it half a minute to show, and as
-// long again for every key typed in it. Wrapping anywhere takes no longer than text with spaces.
-// Each paragraph is judged again whenever it is laid out, so one that gains or loses its spaces by
-// an edit wraps as it then needs from that edit on.
+// The wrap mode a text area lays the paragraph out with, its document's option saying `wrapMode`:
+// wrapping at word boundaries, a paragraph which offers no line breaks wraps anywhere.
+QTextOption::WrapMode textAreaWrapMode(const QTextBlock& paragraph, QTextOption::WrapMode wrapMode);
+
+// The layout of a text area's document: Qt's plain-text layout, wrapping as textAreaWrapMode says.
+// Wrapping at word boundaries, Qt looks for the next break from the start of every line it fills,
+// to the end of a paragraph that has none: a line of 800 kB of letters took it half a minute to
+// show, and as long again for every key typed in it. Wrapping anywhere takes no longer than text
+// with spaces. Each paragraph is judged again whenever it is laid out, so one that gains or loses
+// its spaces by an edit wraps as it then needs from that edit on.
 class TextAreaLayout : public QPlainTextDocumentLayout {
 public:
     explicit TextAreaLayout(QTextDocument* document);

@@ -1,8 +1,11 @@
 #include "platform/Fonts.h"
 #include "platform/Printing.h"
+#include "platform/TextAreaLayout.h"
 #include "tests/support/PdfProbe.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -27,6 +30,8 @@ private slots:
     void longStyledTextPrintsEveryLineOnceInsideItsBlocks();
     void emptyTextIsAtItsEndAtOnce();
     void lineTallerThanTheBlockStillComesToAnEnd();
+    void paragraphPrintsInTheLinesItsTextAreaShows_data();
+    void paragraphPrintsInTheLinesItsTextAreaShows();
 
 private:
     QString pdfPath(const QString& name) const { return m_dir.filePath(name); }
@@ -77,6 +82,75 @@ const QStringList kPageNames{QStringLiteral("alpha"), QStringLiteral("bravo"), Q
 QStringList wordsOfPage(const PdfProbe& pdf, int page)
 {
     return pdf.pageText(page).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// A text area (the editor's view) laid out at the given width, its fonts measured in points as
+// printing measures them.
+class PointTextArea {
+public:
+    PointTextArea(const QString& text, const QFont& font, int width)
+    {
+        const int dotsPerMeter = qRound(72 / 0.0254);
+        m_device.setDotsPerMeterX(dotsPerMeter);
+        m_device.setDotsPerMeterY(dotsPerMeter);
+        auto* document = new QTextDocument(&m_view);
+        auto* layout = new platform::TextAreaLayout(document);
+        layout->setPaintDevice(&m_device);
+        document->setDocumentLayout(layout);
+        document->setUseDesignMetrics(true);
+        m_view.setDocument(document);
+        document->setDocumentMargin(0);
+        // The viewport, which gives the layout its width, is the whole view.
+        m_view.setFrameShape(QFrame::NoFrame);
+        m_view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view.setFont(font);
+        m_view.setPlainText(text);
+        m_view.resize(width, 300);
+        m_view.show();
+    }
+
+    const QTextDocument& document() const { return *m_view.document(); }
+
+    // Its lines, white space run together as a PDF's text gives it back, and their height.
+    QStringList lines(double& height) const
+    {
+        QStringList lines;
+        for (QTextBlock block = document().begin(); block.isValid(); block = block.next()) {
+            document().documentLayout()->blockBoundingRect(block);  // lays the paragraph out
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                lines << block.text().mid(line.textStart(), line.textLength()).simplified();
+                height = line.height();
+            }
+        }
+        return lines;
+    }
+
+private:
+    QImage m_device{1, 1, QImage::Format_RGB32};
+    QPlainTextEdit m_view;
+};
+
+struct PrintedLine {
+    int page;
+    QString text;  // its words, joined by a space
+};
+
+QList<PrintedLine> printedLines(const PdfProbe& pdf)
+{
+    QList<PrintedLine> lines;
+    double top = 0;
+    for (const PdfProbe::Word& word : pdf.words()) {
+        if (!lines.isEmpty() && lines.last().page == word.page && qAbs(word.box.top() - top) < 1) {
+            lines.last().text += QLatin1Char(' ') + word.text;
+        } else {
+            lines.append({word.page, word.text});
+            top = word.box.top();
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -293,6 +367,53 @@ void PrintingTest::lineTallerThanTheBlockStillComesToAnEnd()
     appendLine(cursor, QStringLiteral("small"), 12);
     auto job = platform::PrinterGraphics::toPdfFile(pdfPath(QStringLiteral("tall.pdf")), nullptr);
     QCOMPARE(printInBlocks(document, *job, QRect(36, 36, 300, 50)), 2);
+}
+
+void PrintingTest::paragraphPrintsInTheLinesItsTextAreaShows_data()
+{
+    QTest::addColumn<QString>("words");  // repeated to fill the paragraph
+    QTest::addColumn<int>("length");
+    // Qt's search for word boundaries takes seconds on it: the text area wraps it anywhere.
+    QTest::newRow("a megabyte of letters") << QStringLiteral("abcdefghij") << 1'000'000;
+    // Qt would break after the hyphens; the text area, finding no space, wraps anywhere.
+    QTest::newRow("letters and hyphens") << QStringLiteral("abcdefghi-") << 30'000;
+    QTest::newRow("words") << QStringLiteral("abcdefghi ") << 30'000;
+}
+
+void PrintingTest::paragraphPrintsInTheLinesItsTextAreaShows()
+{
+    QFETCH(QString, words);
+    QFETCH(int, length);
+    QString text;
+    while (text.size() < length)
+        text += words;
+    const QRect block(36, 36, 492, 600);
+    const PointTextArea area(text, platform::makeFont(QStringLiteral("MS明朝"), 12), block.width());
+    double lineHeight = 0;
+    const QStringList shown = area.lines(lineHeight);
+    const int linesPerBlock = int(block.height() / lineHeight);
+    const int blocks = int((shown.size() + linesPerBlock - 1) / linesPerBlock);
+
+    QElapsedTimer timer;
+    timer.start();
+    platform::StyledTextPrinter printer(area.document(), block.width());
+    QCOMPARE(printer.BlockCount(block.height()), blocks);
+    // Only against a hang: about 0.2 s here, where Qt's rich-text layout took half a minute.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+
+    const QString path = pdfPath(QStringLiteral("paragraph.pdf"));
+    {
+        auto job = platform::PrinterGraphics::toPdfFile(path, nullptr);
+        QCOMPARE(printInBlocks(area.document(), *job, block), blocks);
+    }
+    const QList<PrintedLine> printed = printedLines(PdfProbe(path));
+    QStringList printedTexts;
+    for (const PrintedLine& line : printed)
+        printedTexts << line.text;
+    QCOMPARE(printedTexts, shown);
+    // Full blocks, none cut short or overfilled.
+    for (qsizetype i = 0; i < printed.size(); ++i)
+        QCOMPARE(printed[i].page, int(i / linesPerBlock) + 1);
 }
 
 QTEST_MAIN(PrintingTest)
