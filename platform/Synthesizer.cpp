@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -79,6 +81,13 @@ std::unique_ptr<Synthesizer> adopt(MadeEngine made, std::string& failureForUser)
     return std::move(made.synth);
 }
 
+// A note-on given before the synthesiser was taken into use.
+struct NoteInLine {
+    int program;
+    int note;
+    int velocity;
+};
+
 // Owns the synthesiser and the thread that works on it. The GUI thread says what it wants (an
 // engine, an open output); the thread brings it about, one step at a time, and ends when nothing is
 // left to do, so that a closed keyboard leaves no thread behind. The thread owns the engine while it
@@ -104,35 +113,61 @@ public:
         }
     }
 
+    void startNote(const NoteInLine& note)
+    {
+        std::unique_lock lock(m_lock);
+        m_noteAsked = true;
+        m_engineWanted = true;
+        wantOutput();
+        startWork();
+        if (m_inUse) {
+            Synthesizer* synth = m_made.synth.get();
+            lock.unlock();
+            synth->noteOn(note.program, note.note, note.velocity);
+            return;
+        }
+        // Until the engine is made, which reading its sound font may take seconds of, the note
+        // waits in line. The line is played from this thread alone, so that notes keep their order.
+        m_line.push_back(note);
+        lock.unlock();
+        takeIntoUse();
+    }
+
+    void stopNote(int note)
+    {
+        std::unique_lock lock(m_lock);
+        if (m_inUse) {
+            Synthesizer* synth = m_made.synth.get();
+            lock.unlock();
+            synth->noteOff(note);
+            return;
+        }
+        std::erase_if(m_line, [note](const NoteInLine& waiting) { return waiting.note == note; });
+    }
+
+    void tellFailuresTo(Synthesizer::FailureTeller tell)
+    {
+        const std::lock_guard lock(m_lock);
+        m_tellFailure = std::move(tell);
+    }
+
     Synthesizer& ready()
     {
         std::unique_lock lock(m_lock);
-        // A note asked for while the engine is being made waits for it: it sounds as soon as the
-        // engine can sound it, which is sooner than anything else could. The engine's making only
-        // reads the disk; the output, which waits for the sound server, is not waited for.
+        m_noteAsked = true;
         m_engineWanted = true;
         wantOutput();
         startWork();
         m_done.wait(lock, [this] { return m_engineMade; });
-        if (!m_adopted) {
-            m_made.synth = adopt(std::move(m_made), m_failureForUser);
-            m_adopted = true;
-        }
-        return *m_made.synth;
+        lock.unlock();
+        takeIntoUse();
+        return *inUse();
     }
 
     Synthesizer* inUse()
     {
         const std::lock_guard lock(m_lock);
-        return m_adopted ? m_made.synth.get() : nullptr;
-    }
-
-    std::string takeFailureForUser()
-    {
-        const std::lock_guard lock(m_lock);
-        std::string failure;
-        failure.swap(m_failureForUser);
-        return failure;
+        return m_inUse ? m_made.synth.get() : nullptr;
     }
 
     // Finishes the step in hand, ends the thread and deletes the engine with its output. An output
@@ -149,11 +184,11 @@ public:
             m_thread.join();
         MadeEngine engine = std::move(m_made);
         m_made = {};
-        m_engineMade = m_adopted = m_outputOpen = m_stopping = false;
+        m_engineMade = m_inUse = m_outputOpen = m_stopping = m_noteAsked = false;
         m_engineWanted = false;
         m_outputWanted = m_players > 0;
         m_openingServed = m_openingsAsked;
-        m_failureForUser.clear();
+        m_line.clear();
         lock.unlock();
         engine.synth.reset();  // its output closes here, on the thread that stops
     }
@@ -195,6 +230,26 @@ private:
         return m_made.synth && outputStep() != OutputStep::none;
     }
 
+    // On the GUI thread, once the engine is made and a note has asked for it: says what is wrong
+    // with the engine, plays the notes that waited for it, then has the user told.
+    void takeIntoUse()
+    {
+        std::unique_lock lock(m_lock);
+        if (!m_engineMade || m_inUse || !m_noteAsked)
+            return;
+        std::string failure;
+        m_made.synth = adopt(std::move(m_made), failure);
+        m_inUse = true;
+        Synthesizer* synth = m_made.synth.get();
+        const std::vector<NoteInLine> line = std::exchange(m_line, {});
+        const Synthesizer::FailureTeller tell = m_tellFailure;
+        lock.unlock();
+        for (const NoteInLine& note : line)
+            synth->noteOn(note.program, note.note, note.velocity);
+        if (!failure.empty() && tell)
+            tell(failure);
+    }
+
     // With m_lock held, on the GUI thread.
     void startWork()
     {
@@ -224,6 +279,8 @@ private:
                 m_made = std::move(made);
                 m_engineMade = true;
                 m_done.notify_all();
+                if (m_noteAsked)
+                    takeIntoUseOnGuiThread();
                 continue;
             }
             const OutputStep step = outputStep();
@@ -247,6 +304,14 @@ private:
         }
         m_working = false;
         m_done.notify_all();
+    }
+
+    // With m_lock held, on the synthesiser's thread: the notes asked for while the engine was made
+    // are played from the GUI thread, where notes come from, and where the user is told.
+    void takeIntoUseOnGuiThread()
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [this] { takeIntoUse(); }, Qt::QueuedConnection);
     }
 
     // An output's failure is known on the synthesiser's thread, whenever the server gives up or is
@@ -277,9 +342,11 @@ private:
     bool m_outputOpen = false;  // opened, or tried to be
     int m_openingServed = 0;
     // The GUI thread's.
-    bool m_adopted = false;
+    bool m_noteAsked = false;  // a note has asked for the engine
+    bool m_inUse = false;      // and has it
+    std::vector<NoteInLine> m_line;
     Synthesizer::Factory m_make;
-    std::string m_failureForUser;
+    Synthesizer::FailureTeller m_tellFailure;
 };
 
 // Never deleted: the thread, and the engine's own, may reach it until they have ended, whenever
@@ -322,6 +389,21 @@ void Synthesizer::playerClosed()
     owner().playerClosed();
 }
 
+void Synthesizer::startNote(int program, int note, int velocity)
+{
+    owner().startNote({program, note, velocity});
+}
+
+void Synthesizer::stopNote(int note)
+{
+    owner().stopNote(note);
+}
+
+void Synthesizer::tellFailuresTo(FailureTeller tell)
+{
+    owner().tellFailuresTo(std::move(tell));
+}
+
 Synthesizer& Synthesizer::instance()
 {
     return owner().ready();
@@ -330,11 +412,6 @@ Synthesizer& Synthesizer::instance()
 Synthesizer* Synthesizer::existing()
 {
     return owner().inUse();
-}
-
-std::string Synthesizer::takeFailureForUser()
-{
-    return owner().takeFailureForUser();
 }
 
 void Synthesizer::resetForTesting(Factory make)
