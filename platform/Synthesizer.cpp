@@ -39,15 +39,20 @@ void sayOnStderr(const std::string& line)
 std::unique_ptr<Synthesizer> loadSynthesizerFrom(const QString& path, const SynthesizerOptions& options,
                                                  std::string* error)
 {
-    // The library stays loaded for the life of the process: engines made from it may outlive any
-    // handle we keep here.
-    QLibrary library(path);
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    auto create = reinterpret_cast<LumopadCreateSynthesizer>(library.resolve(LUMOPAD_CREATE_SYNTHESIZER));
-    if (!create) {
-        if (error)
-            *error = library.errorString().toStdString();
-        return nullptr;
+    LumopadCreateSynthesizer create = nullptr;
+    {
+        // The library stays loaded for the life of the process: engines made from it may outlive
+        // any handle we keep here. The handle goes before the engine is made, so that the long part
+        // of the making, the sound font, touches nothing of Qt: a quit may leave it running while
+        // the process ends and Qt's statics, its record of loaded libraries among them, go.
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        create = reinterpret_cast<LumopadCreateSynthesizer>(library.resolve(LUMOPAD_CREATE_SYNTHESIZER));
+        if (!create) {
+            if (error)
+                *error = library.errorString().toStdString();
+            return nullptr;
+        }
     }
     std::unique_ptr<Synthesizer> synth(create(&options));
     if (!synth && error)
@@ -170,16 +175,29 @@ public:
         return m_inUse ? m_made.synth.get() : nullptr;
     }
 
+    enum class Making { finish, giveUp };
+
     // Finishes the step in hand, ends the thread and deletes the engine with its output. An output
-    // still waiting for its sound server is given up rather than waited for. What the players want
-    // stays: the next note, or the next player, makes the synthesiser again.
-    void stop()
+    // still waiting for its sound server is given up rather than waited for, and so, when asked, is
+    // an engine still being made. What the players want stays: the next note, or the next player,
+    // makes the synthesiser again.
+    void stop(Making making)
     {
         std::unique_lock lock(m_lock);
         m_stopping = true;
         if (m_opening)
             m_made.synth->abandonOutput();  // it lives until this function deletes it
+        if (m_working && !m_engineMade && making == Making::giveUp) {
+            // Loading a sound font cannot be interrupted, and a large one takes seconds: the thread
+            // is left to finish it and to drop what it made, as one of an earlier generation.
+            ++m_generation;
+            ++m_givenUp;
+            m_thread.detach();
+            m_working = false;
+        }
         m_done.wait(lock, [this] { return !m_working; });
+        if (making == Making::finish)
+            m_done.wait(lock, [this] { return m_givenUp == 0; });
         if (m_thread.joinable())
             m_thread.join();
         MadeEngine engine = std::move(m_made);
@@ -258,24 +276,32 @@ private:
         if (m_thread.joinable())
             m_thread.join();  // it has done its work and is only leaving
         if (!m_stopAtExitRegistered && QCoreApplication::instance()) {
-            // The thread may be loading a library through Qt, and the engine's output thread is
+            // The thread may be opening or closing the engine's output, and the output's thread is
             // running: both end before the application object goes, whoever owns it.
             qAddPostRoutine(stopAtExit);
             m_stopAtExitRegistered = true;
         }
         m_working = true;
-        m_thread = std::thread([this, make = engineMaker(m_make)] { work(make); });
+        m_thread = std::thread([this, make = engineMaker(m_make), generation = m_generation] { work(make, generation); });
     }
 
-    void work(const Synthesizer::Factory& make)
+    void work(const Synthesizer::Factory& make, int generation)
     {
         std::unique_lock lock(m_lock);
-        while (hasWork()) {
+        while (generation == m_generation && hasWork()) {
             if (!m_engineMade) {
                 lock.unlock();
                 MadeEngine made;
                 made.synth = make(&made.moduleError);
                 lock.lock();
+                if (generation != m_generation) {
+                    // Given up while it was made: nobody will use it, and what is left of the
+                    // program (the application may be gone) is not to be reached.
+                    lock.unlock();
+                    made.synth.reset();
+                    lock.lock();
+                    break;
+                }
                 m_made = std::move(made);
                 m_engineMade = true;
                 m_done.notify_all();
@@ -302,7 +328,10 @@ private:
             if (!failed.empty() && !m_stopping)
                 sayOnGuiThread(failed);
         }
-        m_working = false;
+        if (generation != m_generation)
+            --m_givenUp;
+        else
+            m_working = false;
         m_done.notify_all();
     }
 
@@ -331,6 +360,10 @@ private:
     bool m_opening = false;  // it is opening the output
     bool m_stopping = false;
     bool m_stopAtExitRegistered = false;
+    // Threads whose making was given up, which end by themselves: each works for the generation
+    // it was started in.
+    int m_generation = 0;
+    int m_givenUp = 0;
     // What the players want.
     int m_players = 0;
     bool m_engineWanted = false;
@@ -360,7 +393,7 @@ SynthesizerOwner& owner()
 void SynthesizerOwner::stopAtExit()
 {
     SynthesizerOwner& o = owner();
-    o.stop();
+    o.stop(Making::giveUp);
     const std::lock_guard lock(o.m_lock);
     o.m_stopAtExitRegistered = false;
 }
@@ -416,7 +449,8 @@ Synthesizer* Synthesizer::existing()
 
 void Synthesizer::resetForTesting(Factory make)
 {
-    owner().stop();  // an engine being made with the old factory is finished and dropped
+    // An engine being made with the old factory is finished and dropped, one given up too.
+    owner().stop(SynthesizerOwner::Making::finish);
     owner().setFactory(std::move(make));
 }
 

@@ -29,7 +29,9 @@ struct SynthesizerOptions {
 // played once the engine is, and the GUI thread plays notes on the engine while its output opens or
 // closes, which waits for the sound server. When the output fails to open, stderr says why as soon
 // as it is known, once for each opening. Before the Qt application object goes, the engine is
-// deleted with its output; an output still waiting for its server is given up at once.
+// deleted with its output; an output still waiting for its server is given up at once, and so is
+// an engine still being made: its thread, which cannot interrupt a sound font's loading, drops it
+// once made, without reaching the application, or ends with the process.
 //
 // The engine lives in a module of its own: the sound libraries behind it cost more at every start
 // than the whole rest of the start-up. When the module, the sound font or every audio output is
@@ -63,9 +65,9 @@ public:
     // The synthesiser once a note has taken it into use, else null.
     static Synthesizer* existing();
 
-    // Tests: forgets the synthesiser (waiting for the work in hand); the next one is made with `make`
-    // (null: from the engine module, as the program does), on the synthesiser's own thread, and what
-    // is wrong with it is said as the program would.
+    // Tests: forgets the synthesiser, waiting for the work in hand and for an engine whose making a
+    // quit gave up; the next one is made with `make` (null: from the engine module, as the program
+    // does), on the synthesiser's own thread, and what is wrong with it is said as the program would.
     using Factory = std::function<std::unique_ptr<Synthesizer>(std::string* error)>;
     static void resetForTesting(Factory make);
 

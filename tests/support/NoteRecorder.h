@@ -87,7 +87,7 @@ public:
 // For the life of a test: the synthesiser's making, as of a sound font that loads slowly, lasts
 // until the test ends it, and then gives what `make` makes. A GUI thread that waited for it would
 // hold the test until the making's own guard gives up, half a minute on. At the end the making is
-// ended and waited for.
+// ended and waited for, also when a quit gave it up.
 class HeldMaking {
 public:
     explicit HeldMaking(std::function<std::unique_ptr<platform::Synthesizer>()> make)
