@@ -3,11 +3,14 @@
 // way; how long a key takes to reach the synthesiser and, with a sound server, to sound at its
 // default sink: the first note of a program just started, the first after the window opens again,
 // and later ones; the dropouts in held notes at the sink, with the machine otherwise idle and with
-// a busy loop on every core; and what the program keeps running once the keyboard is closed.
+// a busy loop on every core; what the program keeps running once the keyboard is closed; and, with
+// the sound font as installed and with one that takes seconds longer to load, how long the windows
+// go unanswered after a key pressed as the keyboard opens, and how long a quit then takes.
 //   bench_notekeyboard [runs] [holds]
 // Run it with a PulseAudio server for the figures at the sink (without one the notes render
-// offline, and only the figures up to the synthesiser call are given).
+// offline, and only the figures up to the synthesiser are given).
 #include "bench/BenchSupport.h"
+#include "measuring/LoopGaps.h"
 #include "notekeyboard/ZOZEV.h"
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
@@ -40,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -308,8 +312,13 @@ void playFirstNoteAndQuit(int afterMs)
     App::instance().MyPitch = 0;
     waitWithEvents(afterMs);
     const auto pressed = Clock::now();
-    const double toCallMs = msOf([&] { typeC(window); });
-    std::printf("%lld %.3f", static_cast<long long>(pressed.time_since_epoch().count()), toCallMs);
+    typeC(window);
+    // A key pressed while the synthesiser is made returns at once; its note waits in line, and
+    // reaches the synthesiser as that is taken into use.
+    while (!platform::Synthesizer::existing() && msBetween(pressed, Clock::now()) < 30000)
+        waitWithEvents(1);
+    const double toSynthesizerMs = msBetween(pressed, Clock::now());
+    std::printf("%lld %.3f", static_cast<long long>(pressed.time_since_epoch().count()), toSynthesizerMs);
     std::fflush(stdout);
     waitWithEvents(500);
     silence(window);
@@ -360,7 +369,7 @@ void measureNotes(int runs, Sink* sink)
         std::fprintf(stderr, "a key did not play: the figures below measure nothing\n");
 
     std::printf("a key's note, load %s (medians and ranges; to sound: at the default sink):\n", qPrintable(loadAverage()));
-    std::printf("  %-44s %23s  %23s\n", "", "to the synthesiser call", "to sound");
+    std::printf("  %-44s %23s  %23s\n", "", "to the synthesiser", "to sound");
     printRow("program just started, key as its window opens:", atOnce);
     printRow("program just started, key 0.2 s after:", afterAFifth);
     printRow("program just started, key 0.5 s after:", afterHalfASecond);
@@ -431,6 +440,150 @@ void measureDropouts(int holds)
     }
 }
 #endif
+
+// The engine module with a sound font that takes `extraMs` longer to load, as a large font does on
+// a busy machine's disk: the making waits that long before the module loads the font as installed.
+platform::Synthesizer::Factory engineLoadingSlowly(int extraMs)
+{
+    return [engine = platform::engineFromModule(platform::SynthesizerOptions{}), extraMs](std::string* error) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(extraMs));
+        return engine(error);
+    };
+}
+
+// A key pressed as the keyboard opens, while its synthesiser is made: how long the key took, how
+// long its note took to reach the synthesiser, and the longest the event loop went without turning
+// until then and for 0.3 s more. `engine` null: the synthesiser made for an earlier window, there
+// already.
+struct KeyWhileLoading {
+    double keyMs;
+    double longestGapMs;
+    double toSynthesizerMs;
+};
+
+KeyWhileLoading keyAsTheKeyboardOpens(const platform::Synthesizer::Factory& engine)
+{
+    closeKeyboard();
+    if (engine)
+        platform::Synthesizer::resetForTesting(engine);
+    ZOZEV& window = ZOZEV::instance();
+    App::instance().MyPitch = 0;
+    QCoreApplication::processEvents();
+    LoopGaps gaps;
+    QElapsedTimer sincePress;
+    sincePress.start();
+    const double keyMs = msOf([&window] { typeC(window); });
+    while (!platform::Synthesizer::existing() && sincePress.elapsed() < 60000)
+        waitWithEvents(1);
+    const double toSynthesizerMs = sincePress.nsecsElapsed() / 1e6;
+    waitWithEvents(300);
+    const KeyWhileLoading measured{keyMs, gaps.longestMilliseconds(), toSynthesizerMs};
+    silence(window);
+    return measured;
+}
+
+// What a program just started does for the figure below: opens its keyboard, its synthesiser made
+// with a sound font `extraLoadingMs` slower (none: the keyboard is not opened), and quits at once,
+// saying when the quit began.
+void openTheKeyboardAndQuit(int extraLoadingMs)
+{
+    if (extraLoadingMs >= 0) {
+        platform::Synthesizer::resetForTesting(engineLoadingSlowly(extraLoadingMs));
+        ZOZEV::instance();
+        QCoreApplication::processEvents();
+    }
+    std::printf("%lld", static_cast<long long>(Clock::now().time_since_epoch().count()));
+    std::fflush(stdout);
+}
+
+// From the quit of a program that opened its keyboard a moment before, until its process ended.
+std::optional<double> quitWhileLoading(int extraLoadingMs)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--quit-while-loading"), QString::number(extraLoadingMs)});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    const auto ended = Clock::now();
+    bool read = false;
+    const Clock::time_point quit{Clock::duration(QString::fromLatin1(child.readAllStandardOutput()).toLongLong(&read))};
+    if (!read)
+        return std::nullopt;
+    return msBetween(quit, ended);
+}
+
+void printKeyRow(const char* what, const std::vector<KeyWhileLoading>& keys, double referenceGapMs)
+{
+    std::vector<double> key, gap, reached;
+    for (const KeyWhileLoading& k : keys) {
+        key.push_back(k.keyMs);
+        gap.push_back(k.longestGapMs);
+        reached.push_back(k.toSynthesizerMs);
+    }
+    std::printf("  %-38s key %7.2f ms, longest gap %7.1f ms (%.1f to %.1f; %.1f x ref.), note at the synthesiser "
+                "%7.1f ms\n",
+                what, median(key), median(gap), *std::min_element(gap.begin(), gap.end()),
+                *std::max_element(gap.begin(), gap.end()), median(gap) / referenceGapMs, median(reached));
+}
+
+void printQuitRow(const char* what, const std::vector<double>& quits, int failed)
+{
+    if (quits.empty()) {
+        std::printf("  %-38s not measured (%d runs failed)\n", what, failed);
+        return;
+    }
+    std::printf("  %-38s %9.1f ms (%.1f to %.1f)", what, median(quits), *std::min_element(quits.begin(), quits.end()),
+                *std::max_element(quits.begin(), quits.end()));
+    if (failed > 0)
+        std::printf(", %d runs failed", failed);
+    std::printf("\n");
+}
+
+// The windows while the sound font loads: a key pressed as the keyboard opens, with the font as
+// installed and with one that takes 4 s longer, against the same key once the synthesiser is there.
+void measureLoading(int runs)
+{
+    constexpr int kSlowerMs = 4000;
+    const int slowRuns = std::min(runs, 3);
+    std::vector<KeyWhileLoading> reference, installed, slower;
+    for (int run = 0; run < runs; ++run) {
+        installed.push_back(keyAsTheKeyboardOpens(platform::engineFromModule(platform::SynthesizerOptions{})));
+        reference.push_back(keyAsTheKeyboardOpens(nullptr));
+    }
+    for (int run = 0; run < slowRuns; ++run)
+        slower.push_back(keyAsTheKeyboardOpens(engineLoadingSlowly(kSlowerMs)));
+    closeKeyboard();
+    platform::Synthesizer::resetForTesting(nullptr);
+
+    std::vector<double> gaps;
+    for (const KeyWhileLoading& k : reference)
+        gaps.push_back(k.longestGapMs);
+    const double referenceGapMs = median(gaps);
+    std::printf("a key pressed as the keyboard opens: its call, the longest event-loop gap until its note reached the\n"
+                "synthesiser and 0.3 s more, and its way to the synthesiser, load %s (medians; %d runs, %d with the\n"
+                "slower font):\n",
+                qPrintable(loadAverage()), runs, slowRuns);
+    printKeyRow("synthesiser already made (reference):", reference, referenceGapMs);
+    printKeyRow("sound font as installed:", installed, referenceGapMs);
+    printKeyRow("sound font taking 4 s longer:", slower, referenceGapMs);
+
+    auto quits = [](int extraLoadingMs, int times, const char* what) {
+        std::vector<double> quits;
+        int failed = 0;
+        for (int run = 0; run < times; ++run) {
+            if (const auto ms = quitWhileLoading(extraLoadingMs))
+                quits.push_back(*ms);
+            else
+                ++failed;
+        }
+        printQuitRow(what, quits, failed);
+    };
+    std::printf("a quit right after the keyboard opened, until the process ended, load %s (medians and ranges):\n",
+                qPrintable(loadAverage()));
+    quits(-1, runs, "keyboard never opened (reference):");
+    quits(0, runs, "sound font as installed:");
+    quits(kSlowerMs, slowRuns, "sound font taking 4 s longer:");
+}
 
 // CPU time this process used over the next `ms`, in ms of CPU per second.
 double cpuPerSecond(int ms)
@@ -518,6 +671,7 @@ void measure(int runs, int holds)
 #endif
     closeKeyboard();
     measureIdle();
+    measureLoading(runs);
 }
 
 }  // namespace
@@ -537,6 +691,10 @@ int main(int argc, char** argv)
                 playFirstNoteAndQuit(argc > 2 ? std::atoi(argv[2]) : 0);
             else if (mode == QLatin1String("--idle"))
                 reportIdleAndQuit();
+            else if (mode == QLatin1String("--quit-while-loading"))
+                openTheKeyboardAndQuit(argc > 2 ? std::atoi(argv[2]) : 0);
+            else if (mode == QLatin1String("--loading"))
+                measureLoading(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
             else
                 measure(runs, holds);
             platform::Application::instance()->Quit();

@@ -23,14 +23,11 @@ bool inMidiRange(int value)
     return value >= 0 && value <= 127;
 }
 
-// The synthesiser for a note the user asked for: made now if need be, and the user told once when
-// it cannot sound.
-Synthesizer& synthesizerForNote()
+// Called by the synthesiser rather than after a note: for a key pressed while the sound font still
+// loads, the failure is known only when the loading ends, and the key has long returned.
+void tellUserWhyNotesCannotSound(const std::string& failure)
 {
-    Synthesizer& synth = Synthesizer::instance();
-    if (const std::string failure = Synthesizer::takeFailureForUser(); !failure.empty())
-        MsgBox(QStringLiteral("音を鳴らせません。\n%1").arg(QString::fromStdString(failure)));
-    return synth;
+    MsgBox(QStringLiteral("音を鳴らせません。\n%1").arg(QString::fromStdString(failure)));
 }
 
 }  // namespace
@@ -50,6 +47,7 @@ NotePlayer::NotePlayer(Window* window, const QString& name, int instrument)
         silence();
         leave();
     });
+    Synthesizer::tellFailuresTo(tellUserWhyNotesCannotSound);
     // A player is made when its window opens, well before its first key: the synthesiser and its
     // output take that long to be ready, and the sound server a while longer to play a new stream.
     Synthesizer::playerOpened();
@@ -82,21 +80,17 @@ void NotePlayer::PlayNote(int note, int velocity)
         return;
     if (velocity == 0) {
         m_sounding.erase(note);
-        if (Synthesizer* synth = Synthesizer::existing())
-            synth->noteOff(note);
+        Synthesizer::stopNote(note);
         return;
     }
-    synthesizerForNote().noteOn(std::clamp(m_instrument, 1, 128), note, std::min(velocity, 127));
+    Synthesizer::startNote(std::clamp(m_instrument, 1, 128), note, std::min(velocity, 127));
     m_sounding.insert(note);
 }
 
 void NotePlayer::silence()
 {
-    Synthesizer* synth = Synthesizer::existing();
-    for (const int note : m_sounding) {
-        if (synth)
-            synth->noteOff(note);
-    }
+    for (const int note : m_sounding)
+        Synthesizer::stopNote(note);
     m_sounding.clear();
 }
 

@@ -23,9 +23,11 @@ public:
     int Instrument() const { return m_instrument; }
     void setInstrument(int program);
 
-    // Switches the note on, or off when the velocity is 0. A note outside MIDI's 0..127 sends
-    // nothing, and a velocity above 127 sounds at 127. When the synthesiser cannot sound, the first
-    // note says why in a message box.
+    // Switches the note on, or off when the velocity is 0, without waiting for the synthesiser: a
+    // note given while it is made plays once it is, unless switched off meanwhile. A note outside
+    // MIDI's 0..127 sends nothing, and a velocity above 127 sounds at 127. When the synthesiser
+    // cannot sound, a message box says why once: at the first note, or when the making that note
+    // waited for ends.
     void PlayNote(int note, int velocity);
 
     // Switches off every note this player switched on that is still sounding.

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -37,15 +39,20 @@ void sayOnStderr(const std::string& line)
 std::unique_ptr<Synthesizer> loadSynthesizerFrom(const QString& path, const SynthesizerOptions& options,
                                                  std::string* error)
 {
-    // The library stays loaded for the life of the process: engines made from it may outlive any
-    // handle we keep here.
-    QLibrary library(path);
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    auto create = reinterpret_cast<LumopadCreateSynthesizer>(library.resolve(LUMOPAD_CREATE_SYNTHESIZER));
-    if (!create) {
-        if (error)
-            *error = library.errorString().toStdString();
-        return nullptr;
+    LumopadCreateSynthesizer create = nullptr;
+    {
+        // The library stays loaded for the life of the process: engines made from it may outlive
+        // any handle we keep here. The handle goes before the engine is made, so that the long part
+        // of the making, the sound font, touches nothing of Qt: a quit may leave it running while
+        // the process ends and Qt's statics, its record of loaded libraries among them, go.
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        create = reinterpret_cast<LumopadCreateSynthesizer>(library.resolve(LUMOPAD_CREATE_SYNTHESIZER));
+        if (!create) {
+            if (error)
+                *error = library.errorString().toStdString();
+            return nullptr;
+        }
     }
     std::unique_ptr<Synthesizer> synth(create(&options));
     if (!synth && error)
@@ -79,6 +86,13 @@ std::unique_ptr<Synthesizer> adopt(MadeEngine made, std::string& failureForUser)
     return std::move(made.synth);
 }
 
+// A note-on given before the synthesiser was taken into use.
+struct NoteInLine {
+    int program;
+    int note;
+    int velocity;
+};
+
 // Owns the synthesiser and the thread that works on it. The GUI thread says what it wants (an
 // engine, an open output); the thread brings it about, one step at a time, and ends when nothing is
 // left to do, so that a closed keyboard leaves no thread behind. The thread owns the engine while it
@@ -104,56 +118,95 @@ public:
         }
     }
 
+    void startNote(const NoteInLine& note)
+    {
+        std::unique_lock lock(m_lock);
+        m_noteAsked = true;
+        m_engineWanted = true;
+        wantOutput();
+        startWork();
+        if (m_inUse) {
+            Synthesizer* synth = m_made.synth.get();
+            lock.unlock();
+            synth->noteOn(note.program, note.note, note.velocity);
+            return;
+        }
+        // Until the engine is made, which reading its sound font may take seconds of, the note
+        // waits in line. The line is played from this thread alone, so that notes keep their order.
+        m_line.push_back(note);
+        lock.unlock();
+        takeIntoUse();
+    }
+
+    void stopNote(int note)
+    {
+        std::unique_lock lock(m_lock);
+        if (m_inUse) {
+            Synthesizer* synth = m_made.synth.get();
+            lock.unlock();
+            synth->noteOff(note);
+            return;
+        }
+        std::erase_if(m_line, [note](const NoteInLine& waiting) { return waiting.note == note; });
+    }
+
+    void tellFailuresTo(Synthesizer::FailureTeller tell)
+    {
+        const std::lock_guard lock(m_lock);
+        m_tellFailure = std::move(tell);
+    }
+
     Synthesizer& ready()
     {
         std::unique_lock lock(m_lock);
-        // A note asked for while the engine is being made waits for it: it sounds as soon as the
-        // engine can sound it, which is sooner than anything else could. The engine's making only
-        // reads the disk; the output, which waits for the sound server, is not waited for.
+        m_noteAsked = true;
         m_engineWanted = true;
         wantOutput();
         startWork();
         m_done.wait(lock, [this] { return m_engineMade; });
-        if (!m_adopted) {
-            m_made.synth = adopt(std::move(m_made), m_failureForUser);
-            m_adopted = true;
-        }
-        return *m_made.synth;
+        lock.unlock();
+        takeIntoUse();
+        return *inUse();
     }
 
     Synthesizer* inUse()
     {
         const std::lock_guard lock(m_lock);
-        return m_adopted ? m_made.synth.get() : nullptr;
+        return m_inUse ? m_made.synth.get() : nullptr;
     }
 
-    std::string takeFailureForUser()
-    {
-        const std::lock_guard lock(m_lock);
-        std::string failure;
-        failure.swap(m_failureForUser);
-        return failure;
-    }
+    enum class Making { finish, giveUp };
 
     // Finishes the step in hand, ends the thread and deletes the engine with its output. An output
-    // still waiting for its sound server is given up rather than waited for. What the players want
-    // stays: the next note, or the next player, makes the synthesiser again.
-    void stop()
+    // still waiting for its sound server is given up rather than waited for, and so, when asked, is
+    // an engine still being made. What the players want stays: the next note, or the next player,
+    // makes the synthesiser again.
+    void stop(Making making)
     {
         std::unique_lock lock(m_lock);
         m_stopping = true;
         if (m_opening)
             m_made.synth->abandonOutput();  // it lives until this function deletes it
+        if (m_working && !m_engineMade && making == Making::giveUp) {
+            // Loading a sound font cannot be interrupted, and a large one takes seconds: the thread
+            // is left to finish it and to drop what it made, as one of an earlier generation.
+            ++m_generation;
+            ++m_givenUp;
+            m_thread.detach();
+            m_working = false;
+        }
         m_done.wait(lock, [this] { return !m_working; });
+        if (making == Making::finish)
+            m_done.wait(lock, [this] { return m_givenUp == 0; });
         if (m_thread.joinable())
             m_thread.join();
         MadeEngine engine = std::move(m_made);
         m_made = {};
-        m_engineMade = m_adopted = m_outputOpen = m_stopping = false;
+        m_engineMade = m_inUse = m_outputOpen = m_stopping = m_noteAsked = false;
         m_engineWanted = false;
         m_outputWanted = m_players > 0;
         m_openingServed = m_openingsAsked;
-        m_failureForUser.clear();
+        m_line.clear();
         lock.unlock();
         engine.synth.reset();  // its output closes here, on the thread that stops
     }
@@ -195,6 +248,26 @@ private:
         return m_made.synth && outputStep() != OutputStep::none;
     }
 
+    // On the GUI thread, once the engine is made and a note has asked for it: says what is wrong
+    // with the engine, plays the notes that waited for it, then has the user told.
+    void takeIntoUse()
+    {
+        std::unique_lock lock(m_lock);
+        if (!m_engineMade || m_inUse || !m_noteAsked)
+            return;
+        std::string failure;
+        m_made.synth = adopt(std::move(m_made), failure);
+        m_inUse = true;
+        Synthesizer* synth = m_made.synth.get();
+        const std::vector<NoteInLine> line = std::exchange(m_line, {});
+        const Synthesizer::FailureTeller tell = m_tellFailure;
+        lock.unlock();
+        for (const NoteInLine& note : line)
+            synth->noteOn(note.program, note.note, note.velocity);
+        if (!failure.empty() && tell)
+            tell(failure);
+    }
+
     // With m_lock held, on the GUI thread.
     void startWork()
     {
@@ -203,27 +276,37 @@ private:
         if (m_thread.joinable())
             m_thread.join();  // it has done its work and is only leaving
         if (!m_stopAtExitRegistered && QCoreApplication::instance()) {
-            // The thread may be loading a library through Qt, and the engine's output thread is
+            // The thread may be opening or closing the engine's output, and the output's thread is
             // running: both end before the application object goes, whoever owns it.
             qAddPostRoutine(stopAtExit);
             m_stopAtExitRegistered = true;
         }
         m_working = true;
-        m_thread = std::thread([this, make = engineMaker(m_make)] { work(make); });
+        m_thread = std::thread([this, make = engineMaker(m_make), generation = m_generation] { work(make, generation); });
     }
 
-    void work(const Synthesizer::Factory& make)
+    void work(const Synthesizer::Factory& make, int generation)
     {
         std::unique_lock lock(m_lock);
-        while (hasWork()) {
+        while (generation == m_generation && hasWork()) {
             if (!m_engineMade) {
                 lock.unlock();
                 MadeEngine made;
                 made.synth = make(&made.moduleError);
                 lock.lock();
+                if (generation != m_generation) {
+                    // Given up while it was made: nobody will use it, and what is left of the
+                    // program (the application may be gone) is not to be reached.
+                    lock.unlock();
+                    made.synth.reset();
+                    lock.lock();
+                    break;
+                }
                 m_made = std::move(made);
                 m_engineMade = true;
                 m_done.notify_all();
+                if (m_noteAsked)
+                    takeIntoUseOnGuiThread();
                 continue;
             }
             const OutputStep step = outputStep();
@@ -245,8 +328,19 @@ private:
             if (!failed.empty() && !m_stopping)
                 sayOnGuiThread(failed);
         }
-        m_working = false;
+        if (generation != m_generation)
+            --m_givenUp;
+        else
+            m_working = false;
         m_done.notify_all();
+    }
+
+    // With m_lock held, on the synthesiser's thread: the notes asked for while the engine was made
+    // are played from the GUI thread, where notes come from, and where the user is told.
+    void takeIntoUseOnGuiThread()
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [this] { takeIntoUse(); }, Qt::QueuedConnection);
     }
 
     // An output's failure is known on the synthesiser's thread, whenever the server gives up or is
@@ -266,6 +360,10 @@ private:
     bool m_opening = false;  // it is opening the output
     bool m_stopping = false;
     bool m_stopAtExitRegistered = false;
+    // Threads whose making was given up, which end by themselves: each works for the generation
+    // it was started in.
+    int m_generation = 0;
+    int m_givenUp = 0;
     // What the players want.
     int m_players = 0;
     bool m_engineWanted = false;
@@ -277,9 +375,11 @@ private:
     bool m_outputOpen = false;  // opened, or tried to be
     int m_openingServed = 0;
     // The GUI thread's.
-    bool m_adopted = false;
+    bool m_noteAsked = false;  // a note has asked for the engine
+    bool m_inUse = false;      // and has it
+    std::vector<NoteInLine> m_line;
     Synthesizer::Factory m_make;
-    std::string m_failureForUser;
+    Synthesizer::FailureTeller m_tellFailure;
 };
 
 // Never deleted: the thread, and the engine's own, may reach it until they have ended, whenever
@@ -293,7 +393,7 @@ SynthesizerOwner& owner()
 void SynthesizerOwner::stopAtExit()
 {
     SynthesizerOwner& o = owner();
-    o.stop();
+    o.stop(Making::giveUp);
     const std::lock_guard lock(o.m_lock);
     o.m_stopAtExitRegistered = false;
 }
@@ -322,6 +422,21 @@ void Synthesizer::playerClosed()
     owner().playerClosed();
 }
 
+void Synthesizer::startNote(int program, int note, int velocity)
+{
+    owner().startNote({program, note, velocity});
+}
+
+void Synthesizer::stopNote(int note)
+{
+    owner().stopNote(note);
+}
+
+void Synthesizer::tellFailuresTo(FailureTeller tell)
+{
+    owner().tellFailuresTo(std::move(tell));
+}
+
 Synthesizer& Synthesizer::instance()
 {
     return owner().ready();
@@ -332,14 +447,10 @@ Synthesizer* Synthesizer::existing()
     return owner().inUse();
 }
 
-std::string Synthesizer::takeFailureForUser()
-{
-    return owner().takeFailureForUser();
-}
-
 void Synthesizer::resetForTesting(Factory make)
 {
-    owner().stop();  // an engine being made with the old factory is finished and dropped
+    // An engine being made with the old factory is finished and dropped, one given up too.
+    owner().stop(SynthesizerOwner::Making::finish);
     owner().setFactory(std::move(make));
 }
 

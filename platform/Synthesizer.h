@@ -24,11 +24,14 @@ struct SynthesizerOptions {
 // note need not wait, and then opening its audio output; closing that output when the last player
 // has gone, since an open output keeps an audio thread and a stream at the sound server busy even
 // when nothing sounds; and opening it again for the next player. The engine and its sound font stay.
-// That thread runs only while there is such work. A note waits for the engine's making, which reads
-// only the disk, and never for the output, which waits for the sound server: the GUI thread plays
-// notes on the engine while the output opens or closes. When the output fails to open, stderr says
-// why as soon as it is known, once for each opening. Before the Qt application object goes, the
-// engine is deleted with its output; an output still waiting for its server is given up at once.
+// That thread runs only while there is such work. No note waits for it: a note given while the
+// engine is made (a large sound font takes seconds to load on a busy machine) waits in line and is
+// played once the engine is, and the GUI thread plays notes on the engine while its output opens or
+// closes, which waits for the sound server. When the output fails to open, stderr says why as soon
+// as it is known, once for each opening. Before the Qt application object goes, the engine is
+// deleted with its output; an output still waiting for its server is given up at once, and so is
+// an engine still being made: its thread, which cannot interrupt a sound font's loading, drops it
+// once made, without reaching the application, or ends with the process.
 //
 // The engine lives in a module of its own: the sound libraries behind it cost more at every start
 // than the whole rest of the start-up. When the module, the sound font or every audio output is
@@ -40,19 +43,31 @@ public:
     static void playerOpened();
     // A note player closed: after the last one the output is closed.
     static void playerClosed();
-    // The synthesiser, ready to take notes: its making is waited for, and done now when nobody
-    // started it. Its output may still be opening: the notes given meanwhile sound once it plays.
+
+    // Notes from the GUI thread, which never wait. A note-on takes the synthesiser into use: once
+    // it is made the note is played on it at once, and before that it waits in line with its
+    // program and is played, in the order the notes came, when the making ends. A note-off plays
+    // at once on a synthesiser in use; before that, it takes its note out of the line: a key let
+    // go before the synthesiser could sound it is not sounded late, and one still held is.
+    static void startNote(int program, int note, int velocity);
+    static void stopNote(int note);
+
+    // Who tells the user why notes cannot sound (the note player's message box), on the GUI
+    // thread: once for a synthesiser that a note took into use, as soon as it is known, that is at
+    // that note or, for a note given while the synthesiser was made, when the making ends. Not for a
+    // missing sound output, which is normal on many machines: stderr says so, and nothing more.
+    using FailureTeller = std::function<void(const std::string& failure)>;
+    static void tellFailuresTo(FailureTeller tell);
+
+    // The synthesiser itself, taken into use as a note would: its making is waited for. For tests
+    // and benchmarks that render it or look at it; notes go through startNote(), which never waits.
     static Synthesizer& instance();
     // The synthesiser once a note has taken it into use, else null.
     static Synthesizer* existing();
-    // Why notes cannot sound, the first time it is asked after the synthesiser was taken into use,
-    // for the user to be told once; empty when they sound, and when the only fault is that no sound
-    // output opened (normal on many machines: stderr says so, and nothing more).
-    static std::string takeFailureForUser();
 
-    // Tests: forgets the synthesiser (waiting for the work in hand); the next one is made with `make`
-    // (null: from the engine module, as the program does), on the synthesiser's own thread, and what
-    // is wrong with it is said as the program would.
+    // Tests: forgets the synthesiser, waiting for the work in hand and for an engine whose making a
+    // quit gave up; the next one is made with `make` (null: from the engine module, as the program
+    // does), on the synthesiser's own thread, and what is wrong with it is said as the program would.
     using Factory = std::function<std::unique_ptr<Synthesizer>(std::string* error)>;
     static void resetForTesting(Factory make);
 

@@ -36,6 +36,8 @@ ZOZEV& openKeyboard(const KeyboardState& state = {})
     app.LastPitch = state.lastPitch;
     ZOZEV& window = ZOZEV::instance();
     app.MyInstrument = state.instrument;  // the window's Open events set it to 1
+    // The synthesiser made, as a moment after the window opens: a key reaches it at once.
+    platform::Synthesizer::instance();
     return window;
 }
 
@@ -336,8 +338,8 @@ void ZozevTest::startUpOctaveKeepsKeysBeyondMidiSilent()
 
     clickKey(window, "Oval1");
     QCOMPARE(noteOnsIn(m_notes->asked), QStringList{"PlayNote 120 64"});
-    QCOMPARE(m_notes->reached, QStringList{"on 120 64 program 1"});
-
+    QTRY_COMPARE(m_notes->reached, QStringList{"on 120 64 program 1"});
+    QTRY_COMPARE(m_notes->reached, QStringList{"on 120 64 program 1"});
     m_notes->clear();
     clickKey(window, "Oval8");
     QCOMPARE(noteOnsIn(m_notes->asked), QStringList{"PlayNote 132 64"});

@@ -67,12 +67,15 @@ private slots:
     void programIsAlwaysAGeneralMidiOne();
     void noteOffAloneMakesNoSynthesizer();
     void playerStartsMakingTheSynthesizerOffTheGuiThread();
+    void notesWaitInLineWhileTheSynthesizerIsMade_data();
+    void notesWaitInLineWhileTheSynthesizerIsMade();
     void playersShareOneSynthesizer();
     void closingTheWindowSilencesItsNotes();
     void closingTheLastWindowClosesTheOutput_data();
     void closingTheLastWindowClosesTheOutput();
     void failureIsToldOnceWhenANoteIsAsked_data();
     void failureIsToldOnceWhenANoteIsAsked();
+    void failureIsToldWhenTheMakingEnds();
     void missingSoundOutputIsOnlySaidOnStderr();
     void noteDoesNotWaitForTheOutput();
     void serverThatNeverAnswersHoldsNothing();
@@ -103,6 +106,7 @@ void NotePlayerTest::keepsNotesWithinMidi()
     NoteRecorder notes;
     NotePlayer* player = nullptr;
     auto window = windowWithPlayer(player);
+    Synthesizer::instance();  // made, as a moment after the window opened: notes reach it at once
     player->PlayNote(64, 100);
     notes.clear();
     player->PlayNote(note, velocity);
@@ -131,7 +135,7 @@ void NotePlayerTest::programIsAlwaysAGeneralMidiOne()
     player->setInstrument(instrument);
     QCOMPARE(player->Instrument(), instrument);
     player->PlayNote(60, 64);
-    QCOMPARE(notes.reached, QStringList{QStringLiteral("on 60 64 program %1").arg(program)});
+    QTRY_COMPARE(notes.reached, QStringList{QStringLiteral("on 60 64 program %1").arg(program)});
 }
 
 void NotePlayerTest::noteOffAloneMakesNoSynthesizer()
@@ -143,7 +147,7 @@ void NotePlayerTest::noteOffAloneMakesNoSynthesizer()
     player->setInstrument(5);
     QVERIFY(!Synthesizer::existing());
     player->PlayNote(60, 64);
-    QVERIFY(Synthesizer::existing());
+    QTRY_VERIFY(Synthesizer::existing());
 }
 
 void NotePlayerTest::playerStartsMakingTheSynthesizerOffTheGuiThread()
@@ -182,9 +186,58 @@ void NotePlayerTest::playerStartsMakingTheSynthesizerOffTheGuiThread()
         engineMayFinish = true;
     });
     player->PlayNote(60, 64);
+    QTRY_COMPARE(reached, QStringList{"on 60 64 program 1"});
     finisher.join();
-    QCOMPARE(reached, QStringList{"on 60 64 program 1"});
     QCOMPARE(enginesMade.load(), 1);  // the note took over the engine made for the window
+}
+
+void NotePlayerTest::notesWaitInLineWhileTheSynthesizerIsMade_data()
+{
+    // What the keyboard does while the sound font loads, one step a row: "on 60" (velocity 64),
+    // "off 60", "instrument 74"; and what reaches the synthesiser once it is made.
+    QTest::addColumn<QStringList>("played");
+    QTest::addColumn<QStringList>("reached");
+    QTest::newRow("a key held") << QStringList{"on 60"} << QStringList{"on 60 64 program 1"};
+    QTest::newRow("keys in their order, each with its instrument")
+        << QStringList{"on 60", "instrument 74", "on 64", "on 67"}
+        << QStringList{"on 60 64 program 1", "on 64 64 program 74", "on 67 64 program 74"};
+    QTest::newRow("a key let go is not sounded late, the one held is")
+        << QStringList{"on 60", "off 60", "on 62"} << QStringList{"on 62 64 program 1"};
+    QTest::newRow("a key pressed again after it was let go")
+        << QStringList{"on 60", "off 60", "on 60"} << QStringList{"on 60 64 program 1"};
+    QTest::newRow("every key let go") << QStringList{"on 60", "on 64", "off 60", "off 64"} << QStringList{};
+    QTest::newRow("a key let go that never sounded") << QStringList{"off 60", "on 62"}
+                                                     << QStringList{"on 62 64 program 1"};
+}
+
+void NotePlayerTest::notesWaitInLineWhileTheSynthesizerIsMade()
+{
+    // Every key returns while the making is held: none waits for it, the window answers meanwhile.
+    QFETCH(QStringList, played);
+    QFETCH(QStringList, reached);
+
+    QStringList heard;
+    HeldMaking making([&heard] { return std::make_unique<RecordingSynthesizer>(&heard); });
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    QTRY_COMPARE(making.started.load(), 1);
+    for (const QString& step : played) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("instrument"))
+            player->setInstrument(words[1].toInt());
+        else
+            player->PlayNote(words[1].toInt(), words[0] == QLatin1String("on") ? 64 : 0);
+    }
+    QCOMPARE(making.made.load(), 0);
+    QVERIFY(!Synthesizer::existing());
+
+    making.end();
+    QTRY_VERIFY(Synthesizer::existing());
+    QCOMPARE(heard, reached);
+    // From then on a key reaches the synthesiser at once, after those that waited.
+    player->PlayNote(72, 64);
+    player->PlayNote(60, 0);
+    QCOMPARE(heard.mid(reached.size()), (QStringList{QStringLiteral("on 72 64 program %1").arg(player->Instrument()), "off 60"}));
 }
 
 void NotePlayerTest::playersShareOneSynthesizer()
@@ -195,6 +248,7 @@ void NotePlayerTest::playersShareOneSynthesizer()
     NotePlayer* flute = nullptr;
     auto first = windowWithPlayer(piano);
     auto second = windowWithPlayer(flute);
+    Synthesizer::instance();  // made: a note switched off before it would never reach it
     flute->setInstrument(74);
     piano->PlayNote(60, 64);
     flute->PlayNote(72, 64);
@@ -209,6 +263,7 @@ void NotePlayerTest::closingTheWindowSilencesItsNotes()
     NotePlayer* other = nullptr;
     auto window = windowWithPlayer(player);
     auto otherWindow = windowWithPlayer(other);
+    Synthesizer::instance();  // made: the notes below reach it at once
     player->PlayNote(60, 64);
     player->PlayNote(64, 64);
     player->PlayNote(60, 0);
@@ -290,13 +345,42 @@ void NotePlayerTest::failureIsToldOnceWhenANoteIsAsked()
     StderrLines stderrLines;
     player->PlayNote(60, 64);
     player->PlayNote(62, 64);
-    QCOMPARE(stderrLines.lines.size(), 1);
+    QTRY_COMPARE(stderrLines.lines.size(), 1);
     const QRegularExpression line(QStringLiteral("^lumopad: ") + said + QStringLiteral("; notes will sound nothing$"));
     QVERIFY2(line.match(stderrLines.lines.first()).hasMatch(), qPrintable(stderrLines.lines.first()));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(QRegularExpression(said).match(dialogs.messages.first()).hasMatch());
 
     Synthesizer::resetForTesting(nullptr);
+}
+
+void NotePlayerTest::failureIsToldWhenTheMakingEnds()
+{
+    // A key pressed while the sound font loads returns at once: what went wrong is known only when
+    // the loading ends, and is told then, once.
+    ScriptedDialogs dialogs;
+    StderrLines stderrLines;
+    QStringList heard;
+    HeldMaking making([&heard] {
+        auto synth = std::make_unique<RecordingSynthesizer>(&heard);
+        synth->soundFontFailure = "the sound font /slow/gm.sf2 could not be loaded: not a sound font";
+        return synth;
+    });
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    player->PlayNote(60, 64);
+    player->PlayNote(62, 64);
+    QCOMPARE(dialogs.messages, QStringList{});
+
+    making.end();
+    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages.first().endsWith(QLatin1String("\nthe sound font /slow/gm.sf2 could not be loaded: not a sound font")),
+             qPrintable(dialogs.messages.first()));
+    const QStringList said{"lumopad: the sound font /slow/gm.sf2 could not be loaded: not a sound font; notes will sound nothing"};
+    QCOMPARE(stderrLines.lines, said);
+    player->PlayNote(64, 64);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(stderrLines.lines, said);
 }
 
 void NotePlayerTest::missingSoundOutputIsOnlySaidOnStderr()
@@ -348,6 +432,7 @@ void NotePlayerTest::noteDoesNotWaitForTheOutput()
     });
     NotePlayer* player = nullptr;
     auto window = windowWithPlayer(player);
+    Synthesizer::instance();  // made, its output waiting for the server
 
     QElapsedTimer timer;
     timer.start();

@@ -6,8 +6,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // A synthesiser that writes down what reaches it ("on 60 64 program 1", "off 60") instead of sounding.
@@ -27,6 +30,8 @@ public:
     }
     void noteOff(int note) override { m_log->append(QStringLiteral("off %1").arg(note)); }
     std::string audioOutputError() const override { return m_audioOutputError; }
+    std::string soundFontError() const override { return soundFontFailure; }
+    std::string soundFontFailure;  // as a sound font that could not be loaded says it
 
     // The output opens and closes on the synthesiser's own thread: tests watch it from theirs.
     void openOutput() override
@@ -77,4 +82,47 @@ public:
     QStringList reached;  // "on 60 64 program 5", "off 60"
     // Once the synthesiser's thread has made it (for the first note, or as a window opened).
     std::atomic<RecordingSynthesizer*> recording = nullptr;
+};
+
+// For the life of a test: the synthesiser's making, as of a sound font that loads slowly, lasts
+// until the test ends it, and then gives what `make` makes. A GUI thread that waited for it would
+// hold the test until the making's own guard gives up, half a minute on. At the end the making is
+// ended and waited for, also when a quit gave it up.
+class HeldMaking {
+public:
+    explicit HeldMaking(std::function<std::unique_ptr<platform::Synthesizer>()> make)
+    {
+        platform::Synthesizer::resetForTesting([this, make = std::move(make)](std::string*) {
+            ++started;
+            {
+                std::unique_lock lock(m_lock);
+                m_ended.wait_for(lock, std::chrono::seconds(30), [this] { return m_mayEnd; });
+            }
+            auto synth = make();
+            ++made;
+            return synth;
+        });
+    }
+    ~HeldMaking()
+    {
+        end();
+        platform::Synthesizer::resetForTesting(nullptr);
+    }
+    HeldMaking(const HeldMaking&) = delete;
+    HeldMaking& operator=(const HeldMaking&) = delete;
+
+    void end()
+    {
+        const std::lock_guard lock(m_lock);
+        m_mayEnd = true;
+        m_ended.notify_all();
+    }
+
+    std::atomic<int> started = 0;
+    std::atomic<int> made = 0;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_mayEnd = false;
 };
