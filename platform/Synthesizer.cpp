@@ -3,11 +3,14 @@
 #include "platform/Modules.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QtGlobal>
 
 #include <condition_variable>
+#include <dlfcn.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -36,27 +39,33 @@ void sayOnStderr(const std::string& line)
     platform::sayOnStderr(QString::fromStdString(line));
 }
 
-std::unique_ptr<Synthesizer> loadSynthesizerFrom(const QString& path, const SynthesizerOptions& options,
+// The module's file, named on the GUI thread: Qt's application path is not safe to ask for from
+// another.
+std::string moduleFile(const char* baseName)
+{
+    const QFileInfo base(modulePath(QString::fromUtf8(baseName)));
+    return QFile::encodeName(base.dir().filePath(QStringLiteral("lib%1.so").arg(base.fileName()))).toStdString();
+}
+
+// Loaded with the C library alone, not Qt's QLibrary: a quit may leave the making running while
+// the process ends and Qt's statics go, its record of loaded libraries among them. The module stays
+// loaded for the life of the process: engines made from it may outlive any handle kept here.
+std::unique_ptr<Synthesizer> loadSynthesizerFrom(const std::string& file, const SynthesizerOptions& options,
                                                  std::string* error)
 {
-    LumopadCreateSynthesizer create = nullptr;
-    {
-        // The library stays loaded for the life of the process: engines made from it may outlive
-        // any handle we keep here. The handle goes before the engine is made, so that the long part
-        // of the making, the sound font, touches nothing of Qt: a quit may leave it running while
-        // the process ends and Qt's statics, its record of loaded libraries among them, go.
-        QLibrary library(path);
-        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        create = reinterpret_cast<LumopadCreateSynthesizer>(library.resolve(LUMOPAD_CREATE_SYNTHESIZER));
-        if (!create) {
-            if (error)
-                *error = library.errorString().toStdString();
-            return nullptr;
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto create = module ? reinterpret_cast<LumopadCreateSynthesizer>(dlsym(module, LUMOPAD_CREATE_SYNTHESIZER))
+                         : nullptr;
+    if (!create) {
+        if (error) {
+            const char* reason = dlerror();
+            *error = reason ? reason : file + ": no " LUMOPAD_CREATE_SYNTHESIZER " in it";
         }
+        return nullptr;
     }
     std::unique_ptr<Synthesizer> synth(create(&options));
     if (!synth && error)
-        *error = path.toStdString() + ": the engine could not be made";
+        *error = file + ": the engine could not be made";
     return synth;
 }
 
@@ -402,8 +411,8 @@ void SynthesizerOwner::stopAtExit()
 
 Synthesizer::Factory engineFromModule(const SynthesizerOptions& options)
 {
-    return [path = modulePath(QString::fromUtf8(options.module)), options](std::string* error) {
-        return loadSynthesizerFrom(path, options, error);
+    return [file = moduleFile(options.module), options](std::string* error) {
+        return loadSynthesizerFrom(file, options, error);
     };
 }
 
