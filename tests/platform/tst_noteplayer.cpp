@@ -20,6 +20,12 @@ Q_DECLARE_METATYPE(Synthesizer::Factory)
 
 namespace {
 
+// Notes never wait for the sound output. One that did would wait for a server that never answers
+// as long as the output gives it, a minute here, where notes take microseconds: ten seconds says it
+// waited, however busy the machine.
+constexpr auto kServerSilentFor = std::chrono::seconds(60);
+constexpr qint64 kWaitedMs = 10'000;
+
 std::unique_ptr<TestWindow> windowWithPlayer(NotePlayer*& player)
 {
     auto window = std::make_unique<TestWindow>(platform::WindowLayout{.title = QStringLiteral("notes")});
@@ -78,7 +84,8 @@ private slots:
     void failureIsToldWhenTheMakingEnds();
     void missingSoundOutputIsOnlySaidOnStderr();
     void noteDoesNotWaitForTheOutput();
-    void serverThatNeverAnswersHoldsNothing();
+    void notesDoNotWaitForAServerThatNeverAnswers();
+    void serverThatNeverAnswersIsSaidOnceForEachOpening();
 };
 
 void NotePlayerTest::keepsNotesWithinMidi_data()
@@ -416,7 +423,8 @@ void NotePlayerTest::noteDoesNotWaitForTheOutput()
         using RecordingSynthesizer::RecordingSynthesizer;
         void openOutput() override
         {
-            while (!serverAnswered)
+            const auto givenUp = std::chrono::steady_clock::now() + kServerSilentFor;
+            while (!serverAnswered && std::chrono::steady_clock::now() < givenUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             RecordingSynthesizer::openOutput();
         }
@@ -438,7 +446,7 @@ void NotePlayerTest::noteDoesNotWaitForTheOutput()
     timer.start();
     player->PlayNote(60, 64);
     player->PlayNote(60, 0);
-    QCOMPARE_LT(timer.elapsed(), 500);
+    QCOMPARE_LT(timer.elapsed(), kWaitedMs);
     QCOMPARE(reached, (QStringList{"on 60 64 program 1", "off 60"}));
     QVERIFY(!made.load()->outputOpen);
 
@@ -447,11 +455,33 @@ void NotePlayerTest::noteDoesNotWaitForTheOutput()
     Synthesizer::resetForTesting(nullptr);
 }
 
-void NotePlayerTest::serverThatNeverAnswersHoldsNothing()
+void NotePlayerTest::notesDoNotWaitForAServerThatNeverAnswers()
 {
     // The engine module with its live output, at a server that takes the connection and never
-    // answers: the notes do not wait for it; when its deadline passes, stderr says once that notes
-    // cannot sound, as it does without a server; and the next window tries again.
+    // answers.
+    const SilentSoundServer server;
+    QVERIFY(server.isListening());
+    platform::SynthesizerOptions options;
+    options.serverDeadlineMs = static_cast<int>(std::chrono::milliseconds(kServerSilentFor).count());
+    Synthesizer::resetForTesting(platform::engineFromModule(options));
+    StderrLines stderrLines;
+
+    NotePlayer* player = nullptr;
+    auto window = windowWithPlayer(player);
+    Synthesizer::instance();  // made: reading the sound font takes its time on a busy machine
+    QElapsedTimer timer;
+    timer.start();
+    player->PlayNote(60, 64);
+    player->PlayNote(60, 0);
+    QCOMPARE_LT(timer.elapsed(), kWaitedMs);
+    QCOMPARE(stderrLines.lines, QStringList{});
+    Synthesizer::resetForTesting(nullptr);  // gives the server up at once
+}
+
+void NotePlayerTest::serverThatNeverAnswersIsSaidOnceForEachOpening()
+{
+    // The same server, with a short deadline: when it passes, stderr says once that notes cannot
+    // sound, as it does without a server; and the next window tries again.
     const SilentSoundServer server;
     QVERIFY(server.isListening());
     ScriptedDialogs dialogs;
@@ -464,14 +494,9 @@ void NotePlayerTest::serverThatNeverAnswersHoldsNothing()
 
     NotePlayer* player = nullptr;
     auto window = windowWithPlayer(player);
-    Synthesizer::instance();  // made: reading the sound font takes its time on a busy machine
-    QElapsedTimer timer;
-    timer.start();
     player->PlayNote(60, 64);
     player->PlayNote(60, 0);
-    QCOMPARE_LT(timer.elapsed(), 500);
-    QCOMPARE(stderrLines.lines, QStringList{});
-    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, QStringList{said}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, QStringList{said}, 30000);
     player->PlayNote(62, 64);
     QTest::qWait(100);
     QCOMPARE(stderrLines.lines, QStringList{said});
@@ -480,7 +505,7 @@ void NotePlayerTest::serverThatNeverAnswersHoldsNothing()
     window->Close();
     window.release();  // the platform deletes a closed window itself
     auto next = windowWithPlayer(player);
-    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, (QStringList{said, said}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, (QStringList{said, said}), 30000);
     Synthesizer::resetForTesting(nullptr);
 }
 

@@ -175,7 +175,8 @@ void SynthesizerQuitTest::processEndsWhileTheSynthesizerIsMade()
 void SynthesizerQuitTest::quitDoesNotWaitForASoundServerThatNeverAnswers()
 {
     // The engine module with its live output, waiting for a server whose deadline is far off: the
-    // quit gives the server up and the program ends at once.
+    // quit gives the server up and the program ends at once. Within half the deadline, however
+    // busy the machine: it takes well under a second.
     const SilentSoundServer server;
     QVERIFY(server.isListening());
     platform::SynthesizerOptions options;
@@ -183,7 +184,7 @@ void SynthesizerQuitTest::quitDoesNotWaitForASoundServerThatNeverAnswers()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(runAndQuit(500, [&options] { Synthesizer::resetForTesting(platform::engineFromModule(options)); }), 0);
-    QCOMPARE_LT(timer.elapsed(), 5000);
+    QCOMPARE_LT(timer.elapsed(), options.serverDeadlineMs / 2);
     Synthesizer::resetForTesting(nullptr);
 }
 
