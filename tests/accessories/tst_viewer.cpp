@@ -150,9 +150,9 @@ void ViewerTest::playerPlaysDroppedSoundsAndMovies()
 
     QVERIFY(drop(*filesMimeData({movie ? m_media.mov : m_media.mp3})));
     QVERIFY(viewer.MoviePlayer1->Movie());
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.MoviePlayer1->Position() > 200, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.MoviePlayer1->Position() > 200, testmedia::kPlaysWithinMs);
     QVERIFY(viewer.MoviePlayer1->isPlaying());
-    QTRY_COMPARE(viewer.MoviePlayer1->videoShown(), movie);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.MoviePlayer1->videoShown(), movie, testmedia::kPlaysWithinMs);
     QCOMPARE(viewer.Backdrop(), picture);
     QVERIFY(fixture.dialogs().messages.isEmpty());
 
@@ -168,7 +168,7 @@ void ViewerTest::dropsOnTheMoviesPictureReachThePlayer()
     CanvasWindow& viewer = CanvasWindow::instance();
     platform::MoviePlayer& player = *viewer.MoviePlayer1;
     QVERIFY(drop(*filesMimeData({m_media.mov})));
-    QTRY_VERIFY_WITH_TIMEOUT(player.videoShown(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.videoShown(), testmedia::kPlaysWithinMs);
     // The player stands at the window's corner, so its pixels are the window's.
     const QPoint onPicture = player.videoArea().center();
 
@@ -183,7 +183,7 @@ void ViewerTest::dropsOnTheMoviesPictureReachThePlayer()
     // A sound dropped on it replaces the movie and plays.
     QVERIFY(simulateDrop(viewer, onPicture, *filesMimeData({m_media.mp3})));
     QCOMPARE(player.Movie()->path(), m_media.mp3);
-    QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && !player.videoShown(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && !player.videoShown(), testmedia::kPlaysWithinMs);
 }
 
 void ViewerTest::otherFilesChangeNothing_data()

@@ -138,12 +138,12 @@ void BrowserTest::eachGoLoadsItsOwnPane()
 
     w.URLButton->Push();
     QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
     QVERIFY(w.HTMLViewer2->URL().isEmpty());
 
     w.URLButton1->Push();
     QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer2->URL(), m_server->url(QStringLiteral("/blue")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 600, 300), QColor(Qt::blue), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 600, 300), QColor(Qt::blue), 30000);
     QCOMPARE(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")));
     QCOMPARE(shownColour(w, 200, 300), QColor(Qt::red));
 }
@@ -158,8 +158,8 @@ void BrowserTest::opensAfterTheMoviePlayer()
     platform::MoviePlayer& player = *CanvasWindow::instance().MoviePlayer1;
     player.setMovie(platform::FolderItem(clip).openAsMovie());
     player.Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 200, 5000);
-    QTRY_VERIFY(player.videoShown());
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 200, testmedia::kPlaysWithinMs);
+    QTRY_VERIFY_WITH_TIMEOUT(player.videoShown(), testmedia::kPlaysWithinMs);
 
     eachGoLoadsItsOwnPane();
 }
@@ -198,7 +198,7 @@ void BrowserTest::returnInTheRightFieldLoadsTheLeftPane()
     w.FindText2->lineEdit()->setFocus();
     QTest::keyClick(w.FindText2->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
     QVERIFY(w.HTMLViewer2->URL().isEmpty());
     QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/blue")));
 }
@@ -267,7 +267,7 @@ void BrowserTest::unloadableAddressShowsTheEnginesErrorPage()
     w.FindText->setText(m_server->url(QStringLiteral("/red")));
     w.URLButton->Push();
     QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
 }
 
 void BrowserTest::editMenuActsOnTheFocusedPage()
@@ -290,7 +290,7 @@ void BrowserTest::editMenuActsOnTheFocusedPage()
     platform::Application& app = *platform::Application::instance();
     app.chooseMenuItem(app.menuBar()->item(QStringLiteral("EditSelectAll")));
     app.chooseMenuItem(app.menuBar()->item(QStringLiteral("EditCopy")));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("Lumo pages copy"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("Lumo pages copy"), 30000);
 }
 
 void BrowserTest::downloadsNeedAPlaceChosenByTheUser()

@@ -168,7 +168,7 @@ void MoviePlayerTest::aMediaModuleThatWillNotLoadIsSaidOnce()
         player->setMovie(platform::FolderItem(m_media.mov).openAsMovie());
         QVERIFY(!player->Movie());
         QVERIFY(!player->isPlaying());
-        QTRY_COMPARE(m_dialogs->messages.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->messages.size(), 1, testmedia::kPlaysWithinMs);
         QTest::qWait(50);
     }
     MoviePlayer::setMediaModuleForTesting(QString());
@@ -204,7 +204,7 @@ void MoviePlayerTest::playsASound()
     MoviePlayer* player = makePlayer();
     player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
     player->Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, testmedia::kPlaysWithinMs);
     QVERIFY(player->isPlaying());
     QVERIFY(qAbs(player->Duration() - 2000) < 200);
     QVERIFY(!player->videoShown());
@@ -216,10 +216,10 @@ void MoviePlayerTest::playsAMovieWithItsPicture()
     MoviePlayer* player = makePlayer();
     player->setMovie(platform::FolderItem(m_media.mov).openAsMovie());
     player->Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, 5000);
-    QTRY_VERIFY(player->videoShown());
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, testmedia::kPlaysWithinMs);
+    QTRY_VERIFY_WITH_TIMEOUT(player->videoShown(), testmedia::kPlaysWithinMs);
     // 320 x 240 shown at the top-left corner, scaled into the 219 x 197 above the controller.
-    QTRY_COMPARE(player->videoArea(), QRect(0, 0, 219, 164));
+    QTRY_COMPARE_WITH_TIMEOUT(player->videoArea(), QRect(0, 0, 219, 164), testmedia::kPlaysWithinMs);
 
     // Painted by the player's own widget: the test picture's top row of bars, black, red, magenta,
     // blue, yellow, green, cyan and white, each 40 of the movie's 320 pixels wide.
@@ -236,7 +236,7 @@ void MoviePlayerTest::playsAMovieWithItsPicture()
         }
         return true;
     };
-    QTRY_VERIFY(barsShown());
+    QTRY_VERIFY_WITH_TIMEOUT(barsShown(), testmedia::kPlaysWithinMs);
 }
 
 void MoviePlayerTest::controllerPausesAndSteps()
@@ -244,27 +244,27 @@ void MoviePlayerTest::controllerPausesAndSteps()
     MoviePlayer* player = makePlayer();
     player->setMovie(platform::FolderItem(m_media.mov).openAsMovie());
     player->Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 300, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 300, testmedia::kPlaysWithinMs);
 
     auto* play = player->controller()->findChild<QAbstractButton*>(QStringLiteral("playButton"));
     play->click();
-    QTRY_VERIFY(!player->isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), testmedia::kPlaysWithinMs);
     const qint64 paused = player->Position();
     QTest::qWait(300);
     QVERIFY(qAbs(player->Position() - paused) < 50);
 
     player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepForwardButton"))->click();
-    QTRY_VERIFY(player->Position() >= paused + 30);
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() >= paused + 30, testmedia::kPlaysWithinMs);
     player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepBackButton"))->click();
     player->controller()->findChild<QAbstractButton*>(QStringLiteral("stepBackButton"))->click();
-    QTRY_VERIFY(player->Position() < paused);
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() < paused, testmedia::kPlaysWithinMs);
 
     // Moving the position slider seeks.
     player->controller()->findChild<QSlider*>(QStringLiteral("positionSlider"))->setValue(1500);
-    QTRY_VERIFY(player->Position() >= 1400);
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() >= 1400, testmedia::kPlaysWithinMs);
 
     play->click();
-    QTRY_VERIFY(player->isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), testmedia::kPlaysWithinMs);
 }
 
 void MoviePlayerTest::aMovieThatWillNotPlayEmptiesThePlayerSilently()
@@ -277,14 +277,14 @@ void MoviePlayerTest::aMovieThatWillNotPlayEmptiesThePlayerSilently()
     player->setMovie(platform::FolderItem(path).openAsMovie());
     QVERIFY(player->Movie());
     player->Play();
-    QTRY_VERIFY_WITH_TIMEOUT(!player->Movie(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!player->Movie(), testmedia::kPlaysWithinMs);
     QVERIFY(!player->isPlaying());
     QVERIFY(!player->videoShown());
 
     // The player takes the next movie as if nothing had happened.
     player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
     player->Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 100, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 100, testmedia::kPlaysWithinMs);
 }
 
 void MoviePlayerTest::closingTheWindowStopsThePlayer()
@@ -292,7 +292,7 @@ void MoviePlayerTest::closingTheWindowStopsThePlayer()
     MoviePlayer* player = makePlayer();
     player->setMovie(platform::FolderItem(m_media.mp3).openAsMovie());
     player->Play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), testmedia::kPlaysWithinMs);
     TestWindow* window = m_window.release();
     QPointer<MoviePlayer> watched = player;
     window->Close();

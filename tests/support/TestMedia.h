@@ -19,6 +19,10 @@ struct Files {
 };
 Files makeFiles(const QString& folder);
 
+// How long a test waits for a movie to play, to show its picture or to be refused: a fraction of a
+// second, a few on a busy machine. The bound only tells a player that never gets there.
+constexpr int kPlaysWithinMs = 30000;
+
 constexpr const char* kNeedsFfmpeg = "ffmpeg is needed to make the test media (scripts/setup.sh installs it)";
 
 }  // namespace testmedia

@@ -18,7 +18,9 @@
 namespace {
 
 constexpr int kQuietMs = 400;      // how long nothing may change before the windows count as settled
-constexpr int kSettleLimitMs = 5000;
+// The window manager answers within a fraction of a second, a few seconds on a busy machine: the
+// limit only ends the wait for a state that never comes.
+constexpr int kSettleLimitMs = 30000;
 
 }  // namespace
 
