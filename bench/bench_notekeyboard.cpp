@@ -7,13 +7,17 @@
 // the sound font as installed and with one that takes seconds longer to load, how long the windows
 // go unanswered after a key pressed as the keyboard opens, and how long a quit then takes.
 //   bench_notekeyboard [runs] [holds]
+//   bench_notekeyboard --dropouts [holds]     the dropouts alone, idle and busy (default 40 holds each)
+//   bench_notekeyboard --idle | --idle-alone  the CPU of a program with its start-up windows, or without
 // Run it with a PulseAudio server for the figures at the sink (without one the notes render
 // offline, and only the figures up to the synthesiser are given).
 #include "bench/BenchSupport.h"
+#include "editor/TextWindow.h"
 #include "measuring/LoopGaps.h"
 #include "notekeyboard/ZOZEV.h"
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
+#include "platform/Menu.h"
 #include "platform/Synthesizer.h"
 #include "shell/App.h"
 
@@ -614,14 +618,35 @@ QString soundServerStreams()
     return QString::number(QString::fromLatin1(pactl.readAllStandardOutput()).count(QLatin1Char('\n')));
 }
 
-// What runs in a program before its keyboard ever opened, with it open and idle, then closed: this
-// program run again, so that nothing of the figures above runs beside it.
-void reportIdleAndQuit()
+// The keyboard as the user opens it: its item in the editor's EX-functions menu.
+void chooseTheKeyboardFromTheMenu()
 {
+    App& app = App::instance();
+    TextWindow::instance().Show();
+    app.updateMenus();
+    app.chooseMenuItem(app.menuBar()->item(QStringLiteral("mnuZOZEV")));
+    if (!ZOZEV::existing())
+        std::fprintf(stderr, "the menu item did not open the keyboard: the figures below measure nothing\n");
+}
+
+// What runs in a program before its keyboard ever opened, with it open and idle, then closed: this
+// program run again, so that nothing of the figures above runs beside it. As the program starts,
+// with its editor, clock and cat, the keyboard opened from its menu item; or `alone`, those
+// windows closed first, for what the keyboard itself costs.
+void reportIdleAndQuit(bool alone)
+{
+    if (alone) {
+        for (platform::Window* window : App::instance().windows())
+            window->Close();
+        flushDeletes();
+    }
     waitWithEvents(1000);
     std::printf("  keyboard never opened:             %6.1f ms of CPU a second, %2d threads, streams at the sink: %s\n",
                 cpuPerSecond(3000), threadCount(), qPrintable(soundServerStreams()));
-    ZOZEV::instance();
+    if (alone)
+        ZOZEV::instance();
+    else
+        chooseTheKeyboardFromTheMenu();
     platform::Synthesizer::instance();  // the output open, as at the first note
     waitWithEvents(1000);
     std::printf("  keyboard open, no key played:      %6.1f ms of CPU a second, %2d threads, streams at the sink: %s\n",
@@ -635,12 +660,15 @@ void reportIdleAndQuit()
 
 void measureIdle()
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    std::printf("what a program keeps running for the keyboard, load %s:\n", qPrintable(loadAverage()));
-    std::fflush(stdout);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle")});
-    child.waitForFinished(30000);
+    for (const auto& [mode, what] : {std::pair{"--idle", "with its start-up windows, the keyboard from its menu"},
+                                     std::pair{"--idle-alone", "its start-up windows closed, the keyboard alone"}}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        std::printf("what a program keeps running for the keyboard, %s, load %s:\n", what, qPrintable(loadAverage()));
+        std::fflush(stdout);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+        child.waitForFinished(30000);
+    }
 }
 
 void measure(int runs, int holds)
@@ -689,10 +717,14 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, [&] {
             if (mode == QLatin1String("--first-note"))
                 playFirstNoteAndQuit(argc > 2 ? std::atoi(argv[2]) : 0);
-            else if (mode == QLatin1String("--idle"))
-                reportIdleAndQuit();
+            else if (mode == QLatin1String("--idle") || mode == QLatin1String("--idle-alone"))
+                reportIdleAndQuit(mode == QLatin1String("--idle-alone"));
             else if (mode == QLatin1String("--quit-while-loading"))
                 openTheKeyboardAndQuit(argc > 2 ? std::atoi(argv[2]) : 0);
+#ifdef LUMOPAD_BENCH_SINK
+            else if (mode == QLatin1String("--dropouts"))
+                measureDropouts(argc > 2 ? std::max(1, std::atoi(argv[2])) : 40);
+#endif
             else if (mode == QLatin1String("--loading"))
                 measureLoading(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
             else
