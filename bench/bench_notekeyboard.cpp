@@ -328,6 +328,13 @@ void playFirstNoteAndQuit(int afterMs)
     silence(window);
 }
 
+// "12.345 ms (4.5 to 67.8)": the median of the values, at the given width and precision, then their range.
+void printMedianAndRange(int width, int precision, const std::vector<double>& values)
+{
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    std::printf("%*.*f ms (%.1f to %.1f)", width, precision, median(values), *least, *most);
+}
+
 void printRow(const char* what, const std::vector<NoteTimes>& notes)
 {
     std::vector<double> toCall, toSound;
@@ -343,11 +350,12 @@ void printRow(const char* what, const std::vector<NoteTimes>& notes)
         std::printf("  %-44s not measured\n", what);
         return;
     }
-    std::printf("  %-44s %8.3f ms (%.1f to %.1f)", what, median(toCall), *std::min_element(toCall.begin(), toCall.end()),
-                *std::max_element(toCall.begin(), toCall.end()));
-    if (!toSound.empty())
-        std::printf("  %8.1f ms (%.1f to %.1f)", median(toSound), *std::min_element(toSound.begin(), toSound.end()),
-                    *std::max_element(toSound.begin(), toSound.end()));
+    std::printf("  %-44s ", what);
+    printMedianAndRange(8, 3, toCall);
+    if (!toSound.empty()) {
+        std::printf("  ");
+        printMedianAndRange(8, 1, toSound);
+    }
     if (silent > 0 && !toSound.empty())
         std::printf(", %d heard nothing", silent);
     std::printf("\n");
@@ -536,8 +544,8 @@ void printQuitRow(const char* what, const std::vector<double>& quits, int failed
         std::printf("  %-38s not measured (%d runs failed)\n", what, failed);
         return;
     }
-    std::printf("  %-38s %9.1f ms (%.1f to %.1f)", what, median(quits), *std::min_element(quits.begin(), quits.end()),
-                *std::max_element(quits.begin(), quits.end()));
+    std::printf("  %-38s ", what);
+    printMedianAndRange(9, 1, quits);
     if (failed > 0)
         std::printf(", %d runs failed", failed);
     std::printf("\n");
