@@ -9,6 +9,7 @@
 //   bench_notekeyboard [runs] [holds]
 //   bench_notekeyboard --dropouts [holds]     the dropouts alone, idle and busy (default 40 holds each)
 //   bench_notekeyboard --idle | --idle-alone  the CPU of a program with its start-up windows, or without
+//   bench_notekeyboard --loading [runs]       the windows and the quit while the sound font loads (5 runs)
 // Run it with a PulseAudio server for the figures at the sink (without one the notes render
 // offline, and only the figures up to the synthesiser are given).
 #include "bench/BenchSupport.h"

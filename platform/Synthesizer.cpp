@@ -111,11 +111,8 @@ public:
     void playerOpened()
     {
         const std::lock_guard lock(m_lock);
-        if (++m_players == 1) {
-            m_engineWanted = true;
-            wantOutput();
-            startWork();
-        }
+        if (++m_players == 1)
+            wantEngine();
     }
 
     void playerClosed()
@@ -131,9 +128,7 @@ public:
     {
         std::unique_lock lock(m_lock);
         m_noteAsked = true;
-        m_engineWanted = true;
-        wantOutput();
-        startWork();
+        wantEngine();
         if (m_inUse) {
             Synthesizer* synth = m_made.synth.get();
             lock.unlock();
@@ -169,9 +164,7 @@ public:
     {
         std::unique_lock lock(m_lock);
         m_noteAsked = true;
-        m_engineWanted = true;
-        wantOutput();
-        startWork();
+        wantEngine();
         m_done.wait(lock, [this] { return m_engineMade; });
         lock.unlock();
         takeIntoUse();
@@ -228,6 +221,14 @@ public:
 
 private:
     enum class OutputStep { none, open, close };
+
+    // With m_lock held: the engine and its output are wanted, and the thread is set to work on them.
+    void wantEngine()
+    {
+        m_engineWanted = true;
+        wantOutput();
+        startWork();
+    }
 
     // With m_lock held. Each time the output comes to be wanted, it is opened afresh: a window that
     // opens while the last one's opening is still waiting for the server tries again after it.

@@ -339,7 +339,7 @@ void ZozevTest::startUpOctaveKeepsKeysBeyondMidiSilent()
     clickKey(window, "Oval1");
     QCOMPARE(noteOnsIn(m_notes->asked), QStringList{"PlayNote 120 64"});
     QTRY_COMPARE(m_notes->reached, QStringList{"on 120 64 program 1"});
-    QTRY_COMPARE(m_notes->reached, QStringList{"on 120 64 program 1"});
+
     m_notes->clear();
     clickKey(window, "Oval8");
     QCOMPARE(noteOnsIn(m_notes->asked), QStringList{"PlayNote 132 64"});
