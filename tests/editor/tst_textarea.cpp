@@ -7,7 +7,9 @@
 #include <QMimeData>
 #include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -107,10 +109,110 @@ LongText longText()
 // A change made while a text loads, and the text it must leave.
 using ChangeWhileLoading = std::function<QString(platform::TextArea& area, const QString& text)>;
 
+// Where the caret is drawn: the pixels that change when it is hidden.
+QRect drawnCaret(QPlainTextEdit& edit)
+{
+    QCoreApplication::processEvents();
+    const QImage shown = edit.viewport()->grab().toImage();
+    const int width = edit.cursorWidth();
+    edit.setCursorWidth(0);
+    const QImage hidden = edit.viewport()->grab().toImage();
+    edit.setCursorWidth(width);
+    QRect caret;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != hidden.pixel(x, y))
+                caret |= QRect(x, y, 1, 1);
+        }
+    }
+    return caret;
+}
+
+// A screen line of the text's first paragraph, and where it shows in the viewport.
+struct ScreenLine {
+    QTextLine line;
+    QRect shown;  // its top and bottom, and the left of its first character
+
+    int start() const { return line.textStart(); }
+    // Where the last character ends; a line wrapped at a space ends before that space.
+    int end(const QString& paragraph) const
+    {
+        const int end = line.textStart() + line.textLength();
+        return paragraph.at(end - 1).isSpace() ? end - 1 : end;
+    }
+    int xOf(int position) const
+    {
+        return shown.left() + qRound(line.cursorToX(position) - line.cursorToX(line.textStart()));
+    }
+    bool holds(const QRect& caret) const { return caret.center().y() > shown.top() && caret.center().y() < shown.bottom(); }
+};
+
+ScreenLine screenLine(const QPlainTextEdit& edit, int index)
+{
+    const QTextBlock paragraph = edit.document()->firstBlock();
+    const QTextLine line = paragraph.layout()->lineAt(index);
+    QTextCursor start(edit.document());
+    start.setPosition(paragraph.position() + line.textStart());
+    return {line, edit.cursorRect(start)};
+}
+
+// Whether the caret drawn is the one reported, give or take a pixel of rounding.
+bool sameCaret(const QRect& drawn, const QRect& reported)
+{
+    return std::abs(drawn.left() - reported.left()) <= 1 && drawn.center().y() > reported.top()
+        && drawn.center().y() < reported.bottom();
+}
+
+// The viewport as the screen shows it: what was painted, and not painted over since.
+QImage onScreen(QPlainTextEdit& edit)
+{
+    QCoreApplication::processEvents();
+    QWidget* window = edit.window();
+    const QRect viewport(edit.viewport()->mapTo(window, QPoint(0, 0)), edit.viewport()->size());
+    return window->screen()
+        ->grabWindow(window->winId(), viewport.x(), viewport.y(), viewport.width(), viewport.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The viewport painted afresh.
+QImage painted(QPlainTextEdit& edit)
+{
+    return edit.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Keeps the caret from blinking while it lives, so that every picture taken shows it.
+[[nodiscard]] auto steadyCaret()
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    return qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+}
+
+enum class CaretPlace { Line1End, Line1Start, Line0, Line2, AfterTyping };
+enum class Selected { Nothing, ToLine1End, Line1 };
+
+// A paragraph of one character over several screen lines, with End pressed in the second of them.
+ScreenLine pressEndInLine1(platform::TextArea& area, const QString& paragraph)
+{
+    area.setText(paragraph);
+    QCoreApplication::processEvents();
+    const ScreenLine line1 = screenLine(*area.textEdit(), 1);
+    area.setSelStart(line1.start() + 2);
+    QTest::keyClick(area.textEdit(), Qt::Key_End);
+    return line1;
+}
+
+// A move from the end of screen line 1, given where line 2 shows.
+using MoveFromLineEnd = std::function<void(platform::TextArea& area, const ScreenLine& next)>;
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(ChangeWhileLoading)
+Q_DECLARE_METATYPE(CaretPlace)
+Q_DECLARE_METATYPE(Selected)
+Q_DECLARE_METATYPE(MoveFromLineEnd)
 
 // The text area: plain text with "\n" breaks, selections in characters and in UTF-8 bytes, the
 // text-change filter, styles of a selection, and drops that insert nothing.
@@ -136,6 +238,11 @@ private slots:
     void aParagraphWithoutLineBreaksWrapsAnywhere_data();
     void aParagraphWithoutLineBreaksWrapsAnywhere();
     void aParagraphWrapsAnewAsItGainsOrLosesItsBreaks();
+    void endAndHomeKeepToTheScreenLine_data();
+    void endAndHomeKeepToTheScreenLine();
+    void otherMovesLeaveTheEndOfAScreenLine_data();
+    void otherMovesLeaveTheEndOfAScreenLine();
+    void aCaretAtALineEndGoesAndComesWithTheFocus();
     void loadingPutsTheTextInPiecesAndRefusesEditsMeanwhile();
     void changesWhileLoadingComeAfterTheWholeText_data();
     void changesWhileLoadingComeAfterTheWholeText();
@@ -670,6 +777,190 @@ void TextAreaTest::aParagraphWrapsAnewAsItGainsOrLosesItsBreaks()
     area.setSelStart(1000);
     area.setSelText(QString(2000, u'x'));
     QCOMPARE(wrappingOf(area, 0).mode, QTextOption::WrapAnywhere);
+}
+
+void TextAreaTest::endAndHomeKeepToTheScreenLine_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<CaretPlace>("place");
+    QTest::addColumn<Selected>("selected");
+
+    const struct {
+        const char* name;
+        QString paragraph;
+    } paragraphs[] = {
+        // Wrapped between characters: a line's end is also the next line's start.
+        {"Japanese", QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。").repeated(6).left(188)},
+        {"letters without a space", QStringLiteral("abcdefghij").repeated(30)},
+        {"Japanese with Latin words", QStringLiteral("テキストはUnicodeで保存され、QStringやUTF-8に変換される。").repeated(5)},
+        // Wrapped at spaces, as before.
+        {"English words", QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(8)},
+    };
+    const struct {
+        const char* name;
+        const char* keys;
+        CaretPlace place;
+        Selected selected;
+    } presses[] = {
+        {"End", "End", CaretPlace::Line1End, Selected::Nothing},
+        {"End, Home", "End, Home", CaretPlace::Line1Start, Selected::Nothing},
+        {"End twice", "End, End", CaretPlace::Line1End, Selected::Nothing},
+        // Home puts the caret where the line before ends, and shows it at this line's start.
+        {"End, Home, End, End", "End, Home, End, End", CaretPlace::Line1End, Selected::Nothing},
+        {"Shift+End", "Shift+End", CaretPlace::Line1End, Selected::ToLine1End},
+        {"End, Shift+Home", "End, Shift+Home", CaretPlace::Line1Start, Selected::Line1},
+        {"End, Up", "End, Up", CaretPlace::Line0, Selected::Nothing},
+        {"End, Down", "End, Down", CaretPlace::Line2, Selected::Nothing},
+        {"End, a letter typed", "End, X", CaretPlace::AfterTyping, Selected::Nothing},
+    };
+    for (const auto& p : paragraphs) {
+        for (const auto& k : presses) {
+            QTest::addRow("%s: %s", p.name, k.name)
+                << p.paragraph << QKeySequence(QString::fromLatin1(k.keys)) << k.place << k.selected;
+        }
+    }
+}
+
+void TextAreaTest::endAndHomeKeepToTheScreenLine()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QKeySequence, keys);
+    QFETCH(CaretPlace, place);
+    QFETCH(Selected, selected);
+
+    const auto steady = steadyCaret();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget()));
+
+    platform::TextArea& area = *m_window->area;
+    QPlainTextEdit& edit = *area.textEdit();
+    area.setText(paragraph + QStringLiteral("\nnext paragraph"));
+    QCoreApplication::processEvents();
+    QVERIFY(edit.document()->firstBlock().layout()->lineCount() > 3);
+    const ScreenLine line0 = screenLine(edit, 0);
+    const ScreenLine line1 = screenLine(edit, 1);
+    const ScreenLine line2 = screenLine(edit, 2);
+    const int from = line1.start() + 3;
+    const int end1 = line1.end(paragraph);
+    area.setSelStart(from);
+
+    QTest::keySequence(&edit, keys);
+    const QTextCursor cursor = edit.textCursor();
+    const QRect caret = drawnCaret(edit);
+    QVERIFY(!caret.isEmpty());
+    // A full-width character's advance: a move up or down lands within it of the column it left.
+    const int column = QFontMetrics(edit.document()->defaultFont()).horizontalAdvance(u'日') + 1;
+    switch (place) {
+    case CaretPlace::Line1End:
+        QCOMPARE(cursor.position(), end1);
+        QVERIFY2(line1.holds(caret), "drawn in the line it ends");
+        QCOMPARE(caret.left(), line1.xOf(end1));
+        break;
+    case CaretPlace::Line1Start:
+        QCOMPARE(cursor.position(), line1.start());
+        QVERIFY(line1.holds(caret));
+        QCOMPARE(caret.left(), line1.xOf(line1.start()));
+        break;
+    case CaretPlace::Line0:
+    case CaretPlace::Line2: {
+        const ScreenLine& to = place == CaretPlace::Line0 ? line0 : line2;
+        QVERIFY2(to.holds(caret), "moved from the line End went to the end of");
+        // To the column, or as near as the line reaches.
+        QVERIFY(std::abs(caret.left() - std::min(line1.xOf(end1), to.xOf(to.end(paragraph)))) <= column);
+        QVERIFY(cursor.position() >= to.start() && cursor.position() <= to.start() + to.line.textLength());
+        break;
+    }
+    case CaretPlace::AfterTyping: {
+        QCOMPARE(area.Text(), QString(paragraph).insert(end1, u'x') + QStringLiteral("\nnext paragraph"));
+        QCOMPARE(cursor.position(), end1 + 1);
+        QVERIFY(sameCaret(caret, edit.cursorRect()));
+        break;
+    }
+    }
+    switch (selected) {
+    case Selected::Nothing:
+        QCOMPARE(area.SelLength(), 0);
+        break;
+    case Selected::ToLine1End:
+        QCOMPARE(area.SelStart(), from);
+        QCOMPARE(area.SelText(), paragraph.mid(from, end1 - from));
+        break;
+    case Selected::Line1:
+        QCOMPARE(area.SelStart(), line1.start());
+        QCOMPARE(area.SelText(), paragraph.mid(line1.start(), end1 - line1.start()));
+        break;
+    }
+    QVERIFY2(sameCaret(caret, edit.inputMethodQuery(Qt::ImCursorRectangle).toRect()),
+             "an input method places its candidates by the caret drawn");
+}
+
+void TextAreaTest::otherMovesLeaveTheEndOfAScreenLine_data()
+{
+    QTest::addColumn<MoveFromLineEnd>("move");
+    QTest::addColumn<int>("shift");  // of the position, from the end of the line
+    QTest::addColumn<int>("removed");  // characters
+
+    // Each leaves the caret where it was or beside it, and shows it where Qt does, at the next line's start.
+    QTest::newRow("a click at the next line's start") << MoveFromLineEnd([](platform::TextArea& area, const ScreenLine& next) {
+        QTest::mouseClick(area.textEdit()->viewport(), Qt::LeftButton, {}, QPoint(next.shown.left() + 1, next.shown.center().y()));
+    }) << 0 << 0;
+    QTest::newRow("the program setting the same place") << MoveFromLineEnd([](platform::TextArea& area, const ScreenLine&) {
+        area.setSelStart(area.SelStart());
+    }) << 0 << 0;
+    QTest::newRow("Delete") << MoveFromLineEnd([](platform::TextArea& area, const ScreenLine&) {
+        QTest::keyClick(area.textEdit(), Qt::Key_Delete);
+    }) << 0 << 1;
+    QTest::newRow("Right") << MoveFromLineEnd([](platform::TextArea& area, const ScreenLine&) {
+        QTest::keyClick(area.textEdit(), Qt::Key_Right);
+    }) << 1 << 0;
+    QTest::newRow("Left, and Right back") << MoveFromLineEnd([](platform::TextArea& area, const ScreenLine&) {
+        QTest::keyClick(area.textEdit(), Qt::Key_Left);
+        QTest::keyClick(area.textEdit(), Qt::Key_Right);
+    }) << 0 << 0;
+}
+
+void TextAreaTest::otherMovesLeaveTheEndOfAScreenLine()
+{
+    QFETCH(MoveFromLineEnd, move);
+    QFETCH(int, shift);
+    QFETCH(int, removed);
+
+    const auto steady = steadyCaret();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget()));
+    platform::TextArea& area = *m_window->area;
+    QPlainTextEdit& edit = *area.textEdit();
+    const QString paragraph = QString(150, u'字');
+    const ScreenLine line1 = pressEndInLine1(area, paragraph);
+    const int end1 = line1.end(paragraph);
+    QVERIFY(line1.holds(drawnCaret(edit)));
+    QVERIFY(onScreen(edit) == painted(edit));
+
+    move(area, screenLine(edit, 2));
+    QCOMPARE(area.SelStart(), end1 + shift);
+    QCOMPARE(area.Text().size(), paragraph.size() - removed);
+    QVERIFY2(onScreen(edit) == painted(edit), "no caret left behind at the line's end");
+    const QRect caret = drawnCaret(edit);
+    QVERIFY2(sameCaret(caret, edit.cursorRect()), "drawn where Qt draws it");
+    QVERIFY(screenLine(edit, 2).holds(caret));
+}
+
+void TextAreaTest::aCaretAtALineEndGoesAndComesWithTheFocus()
+{
+    // Qt repaints where it would show the caret, at the next line's start, as the caret blinks or
+    // the area loses its focus; the caret at the line's end must follow.
+    const auto steady = steadyCaret();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget()));
+    QPlainTextEdit& edit = *m_window->area->textEdit();
+    const ScreenLine line1 = pressEndInLine1(*m_window->area, QString(150, u'字'));
+    QVERIFY(line1.holds(drawnCaret(edit)));
+    QVERIFY(onScreen(edit) == painted(edit));
+
+    edit.clearFocus();
+    QVERIFY(drawnCaret(edit).isEmpty());
+    QVERIFY2(onScreen(edit) == painted(edit), "the caret gone from the screen");
+    edit.setFocus();
+    QVERIFY(line1.holds(drawnCaret(edit)));
+    QVERIFY2(onScreen(edit) == painted(edit), "the caret back at the line's end");
 }
 
 QTEST_MAIN(TextAreaTest)
