@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -163,7 +164,7 @@ public:
 
     bool render(int frames, float* left, float* right) override
     {
-        if (!m_synth || m_pulse || m_driver || frames < 0)
+        if (!m_synth || m_liveOutputOpen.load(std::memory_order_acquire) || frames < 0)
             return false;
         return renderLimited(frames, left, right);
     }
@@ -239,6 +240,7 @@ private:
         }
         if (connected) {
             m_pulse = std::move(pulse);
+            m_liveOutputOpen = true;
             m_latencyMs = kPulseShape.bufferFrames * 1000.0 / kSampleRate;
             m_queuedFrames = kPulseShape.bufferFrames + kPulseShape.requestFrames;
             m_outputFailed = false;
@@ -257,6 +259,7 @@ private:
         takeLastError();
         m_driver = new_fluid_audio_driver2(m_settings, renderForOutput, this);
         if (m_driver) {
+            m_liveOutputOpen = true;
             m_latencyMs = kAlsa.latencyMs();
             m_queuedFrames = kAlsa.periods * kAlsa.periodSize;
             m_outputFailed = false;
@@ -323,12 +326,16 @@ private:
             delete_fluid_audio_driver(m_driver);
         m_driver = nullptr;
         m_queuedFrames = 0;
+        m_liveOutputOpen = false;
     }
 
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     std::unique_ptr<PulseOutput> m_pulse;
     fluid_audio_driver_t* m_driver = nullptr;
+    // Whether either is open, for render(), which another thread may call while the output closes:
+    // the two pointers are only ever touched by the thread that opens and closes the output.
+    std::atomic<bool> m_liveOutputOpen = false;
     bool m_liveAudio = false;
     std::chrono::milliseconds m_serverDeadline{0};
     bool m_outputFailed = false;  // the last opening found no output
