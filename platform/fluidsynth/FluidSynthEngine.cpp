@@ -101,8 +101,10 @@ constexpr AlsaOutput kAlsa{2, 221};
 // Closing the output mid-note cut the sound in one sample, a click: it fades first, over a time
 // short enough that nobody waits for it and long enough to sound like an ending.
 constexpr double kFadeSeconds = 0.04;
-// A server that stops asking for sound while the fade plays is not waited for beyond this.
-constexpr auto kFadeWaitBeyondItsLength = std::chrono::milliseconds(200);
+// A server that stops asking for sound while the fade plays is not waited for once it has asked for
+// nothing this long. One that goes on asking is waited for, however late a busy machine runs it:
+// given up mid-fade, the sound would be cut, a click.
+constexpr auto kFadeWaitWhileNothingIsAsked = std::chrono::milliseconds(200);
 // What is left once the output has closed is rendered away until it is below -100 dBFS, for at
 // most 3 s of sound: the reverberation of a loud note takes about 1.5 s.
 constexpr float kInaudible = 1e-5f;
@@ -312,11 +314,18 @@ private:
     void playOutTheFade()
     {
         m_fade.start();
-        const auto fadeLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(kFadeSeconds));
-        const auto giveUpAt = std::chrono::steady_clock::now() + fadeLength + kFadeWaitBeyondItsLength;
-        while (!m_fade.renderedWith(m_queuedFrames) && std::chrono::steady_clock::now() < giveUpAt)
+        int64_t faded = m_fade.framesFaded();
+        auto lastAsked = std::chrono::steady_clock::now();
+        while (!m_fade.renderedWith(m_queuedFrames)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const auto now = std::chrono::steady_clock::now();
+            if (const int64_t fadedNow = m_fade.framesFaded(); fadedNow != faded) {
+                faded = fadedNow;
+                lastAsked = now;
+            } else if (now - lastAsked >= kFadeWaitWhileNothingIsAsked) {
+                return;
+            }
+        }
     }
 
     void closeLiveOutput()
