@@ -47,13 +47,41 @@ std::string moduleFile(const char* baseName)
     return QFile::encodeName(base.dir().filePath(QStringLiteral("lib%1.so").arg(base.fileName()))).toStdString();
 }
 
+// Loading the engine module runs the constructors of the forty or so libraries behind it, and the
+// process's exit runs their destructors and marks them as never started. A loading that overlaps
+// the exit runs the constructors of libraries the exit has finished again, and some of them abort
+// then (libgomp asserts, GObject refuses to register its types twice). So a quit waits for a
+// loading in progress, which takes milliseconds, and a making it gave up loads nothing more; the
+// sound font, which may take seconds, is still left behind. Held while the module loads.
+class ModuleLoading {
+public:
+    ModuleLoading();
+    ~ModuleLoading();
+    ModuleLoading(const ModuleLoading&) = delete;
+    ModuleLoading& operator=(const ModuleLoading&) = delete;
+    // False once the making this thread works for has been given up: the module is not loaded.
+    bool mayGoOn() const { return m_mayGoOn; }
+
+private:
+    bool m_mayGoOn;
+};
+
 // Loaded with the C library alone, not Qt's QLibrary: a quit may leave the making running while
 // the process ends and Qt's statics go, its record of loaded libraries among them. The module stays
 // loaded for the life of the process: engines made from it may outlive any handle kept here.
 std::unique_ptr<Synthesizer> loadSynthesizerFrom(const std::string& file, const SynthesizerOptions& options,
                                                  std::string* error)
 {
-    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = nullptr;
+    {
+        const ModuleLoading loading;
+        if (!loading.mayGoOn()) {
+            if (error)
+                *error = file + ": not loaded, the program is quitting";
+            return nullptr;
+        }
+        module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     auto create = module ? reinterpret_cast<LumopadCreateSynthesizer>(dlsym(module, LUMOPAD_CREATE_SYNTHESIZER))
                          : nullptr;
     if (!create) {
@@ -191,8 +219,10 @@ public:
             m_made.synth->abandonOutput();  // it lives until this function deletes it
         if (m_working && !m_engineMade && making == Making::giveUp) {
             // Loading a sound font cannot be interrupted, and a large one takes seconds: the thread
-            // is left to finish it and to drop what it made, as one of an earlier generation.
+            // is left to finish it and to drop what it made, as one of an earlier generation. Its
+            // module, though, is not left loading while the process ends, nor loaded after.
             ++m_generation;
+            m_done.wait(lock, [this] { return m_modulesLoading == 0; });
             ++m_givenUp;
             m_thread.detach();
             m_working = false;
@@ -217,6 +247,28 @@ public:
     {
         const std::lock_guard lock(m_lock);
         m_make = std::move(make);
+    }
+
+    // The module loadings of the making threads (see ModuleLoading). A loading on any other thread
+    // (a test's or a benchmark's own) ends before that thread could quit, and is let through.
+    bool beginModuleLoading()
+    {
+        if (t_makingFor < 0)
+            return true;
+        const std::lock_guard lock(m_lock);
+        if (t_makingFor != m_generation)
+            return false;
+        ++m_modulesLoading;
+        return true;
+    }
+
+    void endModuleLoading()
+    {
+        if (t_makingFor < 0)
+            return;
+        const std::lock_guard lock(m_lock);
+        --m_modulesLoading;
+        m_done.notify_all();
     }
 
 private:
@@ -297,6 +349,7 @@ private:
 
     void work(const Synthesizer::Factory& make, int generation)
     {
+        t_makingFor = generation;
         std::unique_lock lock(m_lock);
         while (generation == m_generation && hasWork()) {
             if (!m_engineMade) {
@@ -374,6 +427,9 @@ private:
     // it was started in.
     int m_generation = 0;
     int m_givenUp = 0;
+    int m_modulesLoading = 0;  // by the thread of the current generation
+    // The generation a making thread works for; -1 on every other thread.
+    static thread_local int t_makingFor;
     // What the players want.
     int m_players = 0;
     bool m_engineWanted = false;
@@ -398,6 +454,19 @@ SynthesizerOwner& owner()
 {
     static auto* theOwner = new SynthesizerOwner;
     return *theOwner;
+}
+
+thread_local int SynthesizerOwner::t_makingFor = -1;
+
+ModuleLoading::ModuleLoading()
+    : m_mayGoOn(owner().beginModuleLoading())
+{
+}
+
+ModuleLoading::~ModuleLoading()
+{
+    if (m_mayGoOn)
+        owner().endModuleLoading();
 }
 
 void SynthesizerOwner::stopAtExit()

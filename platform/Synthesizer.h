@@ -31,7 +31,9 @@ struct SynthesizerOptions {
 // as it is known, once for each opening. Before the Qt application object goes, the engine is
 // deleted with its output; an output still waiting for its server is given up at once, and so is
 // an engine still being made: its thread, which cannot interrupt a sound font's loading, drops it
-// once made, without reaching the application, or ends with the process.
+// once made, without reaching the application, or ends with the process. Only the loading of the
+// engine module, a matter of milliseconds, is waited for: the process must not end while the
+// module's libraries are being started.
 //
 // The engine lives in a module of its own: the sound libraries behind it cost more at every start
 // than the whole rest of the start-up. When the module, the sound font or every audio output is

@@ -16,6 +16,8 @@ public:
     void reset();
     // Any thread: the fade and `frames` frames of silence after it have been rendered.
     bool renderedWith(int frames) const { return m_framesFaded.load() >= m_length + frames; }
+    // Any thread: how far the renderer has got since the fade started.
+    int64_t framesFaded() const { return m_framesFaded.load(); }
 
     // On the rendering thread: two channels of `frames` samples, in place.
     void process(float* left, float* right, int frames);

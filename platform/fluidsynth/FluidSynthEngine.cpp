@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -100,8 +101,10 @@ constexpr AlsaOutput kAlsa{2, 221};
 // Closing the output mid-note cut the sound in one sample, a click: it fades first, over a time
 // short enough that nobody waits for it and long enough to sound like an ending.
 constexpr double kFadeSeconds = 0.04;
-// A server that stops asking for sound while the fade plays is not waited for beyond this.
-constexpr auto kFadeWaitBeyondItsLength = std::chrono::milliseconds(200);
+// A server that stops asking for sound while the fade plays is not waited for once it has asked for
+// nothing this long. One that goes on asking is waited for, however late a busy machine runs it:
+// given up mid-fade, the sound would be cut, a click.
+constexpr auto kFadeWaitWhileNothingIsAsked = std::chrono::milliseconds(200);
 // What is left once the output has closed is rendered away until it is below -100 dBFS, for at
 // most 3 s of sound: the reverberation of a loud note takes about 1.5 s.
 constexpr float kInaudible = 1e-5f;
@@ -163,7 +166,7 @@ public:
 
     bool render(int frames, float* left, float* right) override
     {
-        if (!m_synth || m_pulse || m_driver || frames < 0)
+        if (!m_synth || m_liveOutputOpen.load(std::memory_order_acquire) || frames < 0)
             return false;
         return renderLimited(frames, left, right);
     }
@@ -239,6 +242,7 @@ private:
         }
         if (connected) {
             m_pulse = std::move(pulse);
+            m_liveOutputOpen = true;
             m_latencyMs = kPulseShape.bufferFrames * 1000.0 / kSampleRate;
             m_queuedFrames = kPulseShape.bufferFrames + kPulseShape.requestFrames;
             m_outputFailed = false;
@@ -257,6 +261,7 @@ private:
         takeLastError();
         m_driver = new_fluid_audio_driver2(m_settings, renderForOutput, this);
         if (m_driver) {
+            m_liveOutputOpen = true;
             m_latencyMs = kAlsa.latencyMs();
             m_queuedFrames = kAlsa.periods * kAlsa.periodSize;
             m_outputFailed = false;
@@ -309,11 +314,18 @@ private:
     void playOutTheFade()
     {
         m_fade.start();
-        const auto fadeLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(kFadeSeconds));
-        const auto giveUpAt = std::chrono::steady_clock::now() + fadeLength + kFadeWaitBeyondItsLength;
-        while (!m_fade.renderedWith(m_queuedFrames) && std::chrono::steady_clock::now() < giveUpAt)
+        int64_t faded = m_fade.framesFaded();
+        auto lastAsked = std::chrono::steady_clock::now();
+        while (!m_fade.renderedWith(m_queuedFrames)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const auto now = std::chrono::steady_clock::now();
+            if (const int64_t fadedNow = m_fade.framesFaded(); fadedNow != faded) {
+                faded = fadedNow;
+                lastAsked = now;
+            } else if (now - lastAsked >= kFadeWaitWhileNothingIsAsked) {
+                return;
+            }
+        }
     }
 
     void closeLiveOutput()
@@ -323,12 +335,16 @@ private:
             delete_fluid_audio_driver(m_driver);
         m_driver = nullptr;
         m_queuedFrames = 0;
+        m_liveOutputOpen = false;
     }
 
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     std::unique_ptr<PulseOutput> m_pulse;
     fluid_audio_driver_t* m_driver = nullptr;
+    // Whether either is open, for render(), which another thread may call while the output closes:
+    // the two pointers are only ever touched by the thread that opens and closes the output.
+    std::atomic<bool> m_liveOutputOpen = false;
     bool m_liveAudio = false;
     std::chrono::milliseconds m_serverDeadline{0};
     bool m_outputFailed = false;  // the last opening found no output

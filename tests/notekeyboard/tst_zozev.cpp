@@ -4,6 +4,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/NoteRecorder.h"
 #include "tests/support/RenderedSound.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/TestWindow.h"
 
 #include <QAbstractItemView>
@@ -338,7 +339,7 @@ void ZozevTest::startUpOctaveKeepsKeysBeyondMidiSilent()
 
     clickKey(window, "Oval1");
     QCOMPARE(noteOnsIn(m_notes->asked), QStringList{"PlayNote 120 64"});
-    QTRY_COMPARE(m_notes->reached, QStringList{"on 120 64 program 1"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_notes->reached, QStringList{"on 120 64 program 1"}, testwait::kHangMs);
 
     m_notes->clear();
     clickKey(window, "Oval8");

@@ -3,6 +3,7 @@
 #include "tests/support/NoteRecorder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SilentSoundServer.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/TestWindow.h"
 
 #include <QElapsedTimer>
@@ -142,7 +143,7 @@ void NotePlayerTest::programIsAlwaysAGeneralMidiOne()
     player->setInstrument(instrument);
     QCOMPARE(player->Instrument(), instrument);
     player->PlayNote(60, 64);
-    QTRY_COMPARE(notes.reached, QStringList{QStringLiteral("on 60 64 program %1").arg(program)});
+    QTRY_COMPARE_WITH_TIMEOUT(notes.reached, QStringList{QStringLiteral("on 60 64 program %1").arg(program)}, testwait::kHangMs);
 }
 
 void NotePlayerTest::noteOffAloneMakesNoSynthesizer()
@@ -154,7 +155,7 @@ void NotePlayerTest::noteOffAloneMakesNoSynthesizer()
     player->setInstrument(5);
     QVERIFY(!Synthesizer::existing());
     player->PlayNote(60, 64);
-    QTRY_VERIFY(Synthesizer::existing());
+    QTRY_VERIFY_WITH_TIMEOUT(Synthesizer::existing(), testwait::kHangMs);
 }
 
 void NotePlayerTest::playerStartsMakingTheSynthesizerOffTheGuiThread()
@@ -183,7 +184,7 @@ void NotePlayerTest::playerStartsMakingTheSynthesizerOffTheGuiThread()
 
     NotePlayer* player = nullptr;
     auto window = windowWithPlayer(player);
-    QTRY_COMPARE(enginesMade.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(enginesMade.load(), 1, testwait::kHangMs);
     QVERIFY(!madeOnGuiThread);
     player->PlayNote(60, 0);  // nothing sounds yet, so nothing waits for the engine
     QVERIFY(!Synthesizer::existing());
@@ -193,7 +194,7 @@ void NotePlayerTest::playerStartsMakingTheSynthesizerOffTheGuiThread()
         engineMayFinish = true;
     });
     player->PlayNote(60, 64);
-    QTRY_COMPARE(reached, QStringList{"on 60 64 program 1"});
+    QTRY_COMPARE_WITH_TIMEOUT(reached, QStringList{"on 60 64 program 1"}, testwait::kHangMs);
     finisher.join();
     QCOMPARE(enginesMade.load(), 1);  // the note took over the engine made for the window
 }
@@ -227,7 +228,7 @@ void NotePlayerTest::notesWaitInLineWhileTheSynthesizerIsMade()
     HeldMaking making([&heard] { return std::make_unique<RecordingSynthesizer>(&heard); });
     NotePlayer* player = nullptr;
     auto window = windowWithPlayer(player);
-    QTRY_COMPARE(making.started.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(making.started.load(), 1, testwait::kHangMs);
     for (const QString& step : played) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words[0] == QLatin1String("instrument"))
@@ -239,7 +240,7 @@ void NotePlayerTest::notesWaitInLineWhileTheSynthesizerIsMade()
     QVERIFY(!Synthesizer::existing());
 
     making.end();
-    QTRY_VERIFY(Synthesizer::existing());
+    QTRY_VERIFY_WITH_TIMEOUT(Synthesizer::existing(), testwait::kHangMs);
     QCOMPARE(heard, reached);
     // From then on a key reaches the synthesiser at once, after those that waited.
     player->PlayNote(72, 64);
@@ -302,9 +303,9 @@ void NotePlayerTest::closingTheLastWindowClosesTheOutput()
     auto second = windowWithPlayer(other);
     if (notePlayed)
         player->PlayNote(60, 64);
-    QTRY_VERIFY(notes.recording);
+    QTRY_VERIFY_WITH_TIMEOUT(notes.recording, testwait::kHangMs);
     RecordingSynthesizer* synth = notes.recording;
-    QTRY_VERIFY(synth->outputOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(synth->outputOpen, testwait::kHangMs);
 
     first->Close();
     first.release();  // the platform deletes a closed window itself
@@ -313,10 +314,10 @@ void NotePlayerTest::closingTheLastWindowClosesTheOutput()
 
     second->Close();
     second.release();
-    QTRY_VERIFY(!synth->outputOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(!synth->outputOpen, testwait::kHangMs);
 
     auto third = windowWithPlayer(player);
-    QTRY_VERIFY(synth->outputOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(synth->outputOpen, testwait::kHangMs);
     QCOMPARE(synth->outputOpenings.load(), 2);
     notes.clear();
     player->PlayNote(62, 64);
@@ -352,7 +353,7 @@ void NotePlayerTest::failureIsToldOnceWhenANoteIsAsked()
     StderrLines stderrLines;
     player->PlayNote(60, 64);
     player->PlayNote(62, 64);
-    QTRY_COMPARE(stderrLines.lines.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines.size(), 1, testwait::kHangMs);
     const QRegularExpression line(QStringLiteral("^lumopad: ") + said + QStringLiteral("; notes will sound nothing$"));
     QVERIFY2(line.match(stderrLines.lines.first()).hasMatch(), qPrintable(stderrLines.lines.first()));
     QCOMPARE(dialogs.messages.size(), 1);
@@ -380,7 +381,7 @@ void NotePlayerTest::failureIsToldWhenTheMakingEnds()
     QCOMPARE(dialogs.messages, QStringList{});
 
     making.end();
-    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, testwait::kHangMs);
     QVERIFY2(dialogs.messages.first().endsWith(QLatin1String("\nthe sound font /slow/gm.sf2 could not be loaded: not a sound font")),
              qPrintable(dialogs.messages.first()));
     const QStringList said{"lumopad: the sound font /slow/gm.sf2 could not be loaded: not a sound font; notes will sound nothing"};
@@ -405,7 +406,7 @@ void NotePlayerTest::missingSoundOutputIsOnlySaidOnStderr()
     player->PlayNote(60, 64);
     player->PlayNote(62, 64);
     const QStringList said{"lumopad: no sound output could be opened (alsa: no card); notes will sound nowhere"};
-    QTRY_COMPARE(stderrLines.lines, said);
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, said, testwait::kHangMs);
     QTest::qWait(50);
     QCOMPARE(stderrLines.lines, said);  // said once for the opening, not at every note
     QCOMPARE(dialogs.messages, QStringList{});
@@ -451,7 +452,7 @@ void NotePlayerTest::noteDoesNotWaitForTheOutput()
     QVERIFY(!made.load()->outputOpen);
 
     made.load()->serverAnswered = true;
-    QTRY_VERIFY(made.load()->outputOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(made.load()->outputOpen, testwait::kHangMs);
     Synthesizer::resetForTesting(nullptr);
 }
 
@@ -496,7 +497,7 @@ void NotePlayerTest::serverThatNeverAnswersIsSaidOnceForEachOpening()
     auto window = windowWithPlayer(player);
     player->PlayNote(60, 64);
     player->PlayNote(60, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, QStringList{said}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, QStringList{said}, testwait::kHangMs);
     player->PlayNote(62, 64);
     QTest::qWait(100);
     QCOMPARE(stderrLines.lines, QStringList{said});
@@ -505,7 +506,7 @@ void NotePlayerTest::serverThatNeverAnswersIsSaidOnceForEachOpening()
     window->Close();
     window.release();  // the platform deletes a closed window itself
     auto next = windowWithPlayer(player);
-    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, (QStringList{said, said}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(stderrLines.lines, (QStringList{said, said}), testwait::kHangMs);
     Synthesizer::resetForTesting(nullptr);
 }
 

@@ -166,42 +166,69 @@ void SynthesizerTest::tenLoudKeysTogetherDoNotClip()
 
 void SynthesizerTest::closingMidNoteFadesAndLeavesNothingForTheNextOpening()
 {
-    // A piano key let go at the loudest velocity just before its window closes, while it dies away
-    // for the better part of a second: what the output plays as it closes, and then when it opens
-    // again. A thread of the test renders as the output's thread would, in real time, while this
-    // one closes the output as the synthesiser's own thread does.
+    // An organ key still held as its window closes: what the output plays as it closes, and then
+    // when it opens again. A thread of the test renders as the output's thread would, as fast as it
+    // is let run, while this one closes the output as the synthesiser's own thread does. The sound
+    // is judged by the frames rendered, wherever in them the close began: a held organ note sounds
+    // at one level until then, however long that takes.
+    constexpr int kOrgan = 19;
+    auto reference = offlineEngine();
+    QVERIFY(reference);
+    reference->noteOn(kOrgan, 72, 127);
+    peakOfNextSound(*reference, 0.5);  // the attack
+    const float level = peakOfNextSound(*reference, 0.3);
+    QCOMPARE_GT(level, kAudible);
+
     auto synth = offlineEngine();
     QVERIFY(synth);
-    synth->noteOn(1, 72, 127);
-    QCOMPARE_GT(peakOfNextSound(*synth, 0.5), kAudible);
-    synth->noteOff(72);
+    synth->noteOn(kOrgan, 72, 127);
+    peakOfNextSound(*synth, 0.5);
 
     std::vector<float> played;  // the louder channel, frame by frame
+    size_t playedBeforeTheCloseEnded = 0;
+    std::atomic<bool> sounding = false;  // the output plays before the close begins
+    std::atomic<bool> failed = false;
     std::atomic<bool> closed = false;
     std::thread output([&] {
-        std::vector<float> left(441), right(441);
-        while (!closed) {
-            if (!synth->render(441, left.data(), right.data()))
-                return;
-            for (int i = 0; i < 441; ++i)
+        auto renderInto = [&](int frames) {
+            std::vector<float> left(frames), right(frames);
+            if (!synth->render(frames, left.data(), right.data()))
+                return false;
+            for (int i = 0; i < frames; ++i)
                 played.push_back(std::max(std::fabs(left[i]), std::fabs(right[i])));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return true;
+        };
+        while (!closed) {
+            if (!renderInto(64)) {
+                failed = true;
+                return;
+            }
+            sounding = true;
+            std::this_thread::yield();
         }
+        playedBeforeTheCloseEnded = played.size();
+        renderInto(kRenderedSampleRate / 2);
     });
+    while (!sounding && !failed)
+        std::this_thread::yield();
     synth->closeOutput();
     closed = true;
     output.join();
 
-    // The sound ends within a tenth of a second, and quietly: the 5 ms before it stops are far
-    // below its level as the close began. Cut there, it would click.
-    QCOMPARE_GE(played.size(), 441u);
-    const float atTheClose = *std::max_element(played.begin(), played.begin() + 441);
-    QCOMPARE_GT(atTheClose, kAudible);
-    const auto lastSound = std::find_if(played.rbegin(), played.rend(), [](float level) { return level > kSilent; });
+    // The note sounds at its level until the close; then it falls to silence within a tenth of a
+    // second, and quietly: the 5 ms before it stops are far below its level. Cut, it would click.
+    QVERIFY(!failed);
+    QCOMPARE(played.size(), playedBeforeTheCloseEnded + kRenderedSampleRate / 2);
+    const auto lastLoud = std::find_if(played.rbegin(), played.rend(), [level](float l) { return l >= level / 2; });
+    QVERIFY2(lastLoud != played.rend(), "the note never sounded at its level");
+    const auto lastSound = std::find_if(played.rbegin(), played.rend(), [](float l) { return l > kSilent; });
+    const std::ptrdiff_t loudEnd = played.rend() - lastLoud;
     const std::ptrdiff_t end = played.rend() - lastSound;
-    QCOMPARE_LT(end, kRenderedSampleRate / 10);
+    QCOMPARE_LT(end - loudEnd, kRenderedSampleRate / 10);
     const float ending = *std::max_element(played.begin() + std::max<std::ptrdiff_t>(0, end - 220), played.begin() + end);
-    QCOMPARE_LT(ending, 0.1f * atTheClose);
+    QCOMPARE_LT(ending, 0.1f * level);
+    // Nothing sounds once the output has closed, though the key was never let go.
+    QCOMPARE_LE(end, static_cast<std::ptrdiff_t>(playedBeforeTheCloseEnded));
 
     // Opened again, it plays nothing of that note, nor of its reverberation.
     synth->openOutput();

@@ -1,8 +1,10 @@
 #include "platform/Application.h"
 #include "platform/NotePlayer.h"
 #include "platform/Synthesizer.h"
+#include "tests/platform/ModuleLoadingHooks.h"
 #include "tests/support/NoteRecorder.h"
 #include "tests/support/SilentSoundServer.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/TestWindow.h"
 
 #include <QCoreApplication>
@@ -12,10 +14,16 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using platform::Synthesizer;
 
@@ -85,7 +93,124 @@ int quitWhileMakingInThisProcess(const QString& making)
     return runAndQuit(making.toInt(), [&options] { Synthesizer::resetForTesting(platform::engineFromModule(options)); });
 }
 
+// What a run of this program in a process of its own does while the held-loading engine module is
+// loaded, named by its argument: quits while the module's constructor runs ("loading"), or before the
+// making reaches the module ("before"). It says each step on stdout as it happens.
+constexpr char kQuitWhileLoadingModule[] = "--quit-while-loading-module";
+
+// The steps of such a run, from every thread. Never deleted: a making given up may still reach it
+// while the process ends.
+class Steps {
+public:
+    void say(const std::string& step)
+    {
+        const std::lock_guard lock(m_lock);
+        m_said.push_back(step);
+        std::printf("%s\n", step.c_str());
+        std::fflush(stdout);
+        m_changed.notify_all();
+    }
+    bool waitFor(const std::vector<std::string>& anyOf, std::chrono::milliseconds atMost)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, atMost, [&] {
+            return std::any_of(anyOf.begin(), anyOf.end(), [this](const std::string& step) {
+                return std::find(m_said.begin(), m_said.end(), step) != m_said.end();
+            });
+        });
+    }
+    // The module's loading is held until let go.
+    bool holdLoading = false;
+    void letTheLoadingEnd()
+    {
+        const std::lock_guard lock(m_lock);
+        m_loadingMayEnd = true;
+        m_changed.notify_all();
+    }
+    void waitUntilTheLoadingMayEnd()
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait_for(lock, std::chrono::milliseconds(testwait::kHangMs), [this] { return m_loadingMayEnd; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_said;
+    bool m_loadingMayEnd = false;
+};
+
+Steps& steps()
+{
+    static auto* theSteps = new Steps;
+    return *theSteps;
+}
+
+constexpr std::chrono::milliseconds kHang{testwait::kHangMs};
+
+int quitWhileLoadingModuleInThisProcess(const QString& when)
+{
+    platform::SynthesizerOptions options;
+    options.module = "lumopad_heldloading";
+    options.liveAudio = false;
+    const bool whileLoading = when == QLatin1String("loading");
+    steps().holdLoading = whileLoading;
+    std::thread releaser;
+    const int code = runAndQuit(
+        0,
+        [&] {
+            Synthesizer::Factory load = platform::engineFromModule(options);
+            if (whileLoading) {
+                Synthesizer::resetForTesting(load);
+                return;
+            }
+            // The making is held until the quit has ended, and only then goes for the module.
+            Synthesizer::resetForTesting([load](std::string* error) {
+                steps().say("making");
+                steps().waitFor({"quit done"}, kHang);
+                auto made = load(error);
+                steps().say(made ? "engine made" : "no engine");
+                return made;
+            });
+        },
+        [&] {
+            steps().waitFor({whileLoading ? "module loading" : "making"}, kHang);
+            steps().say("quit");
+            if (whileLoading) {
+                // A quit that did not wait for the loading would end within this second; one that
+                // waits is let go on after it.
+                releaser = std::thread([] {
+                    steps().waitFor({"quit done"}, std::chrono::seconds(1));
+                    steps().say("module released");
+                    steps().letTheLoadingEnd();
+                });
+            }
+        });
+    steps().say("quit done");
+    if (releaser.joinable())
+        releaser.join();
+    if (!whileLoading)
+        steps().waitFor({"no engine", "module loading"}, kHang);
+    return code;
+}
+
 }  // namespace
+
+// Called by the held-loading engine module.
+extern "C" __attribute__((visibility("default"))) void lumopad_test_module_loading()
+{
+    steps().say("module loading");
+    if (steps().holdLoading)
+        steps().waitUntilTheLoadingMayEnd();
+}
+
+extern "C" __attribute__((visibility("default"))) void lumopad_test_sound_font_loading()
+{
+    steps().say("sound font loading");
+    // Held until the process has gone, asleep: see quitWhileMakingInThisProcess().
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
 
 // Quitting while the synthesiser is being made, or while its output plays: the program ends at
 // once, its engine deleted before the application object goes if it was made, or left to its
@@ -98,6 +223,8 @@ private slots:
     void quitJustAfterTheEngineModuleStarts();
     void processEndsWhileTheSynthesizerIsMade_data();
     void processEndsWhileTheSynthesizerIsMade();
+    void quitWaitsForTheEngineModuleToLoadAndNoLonger_data();
+    void quitWaitsForTheEngineModuleToLoadAndNoLonger();
     void quitDoesNotWaitForASoundServerThatNeverAnswers();
 };
 
@@ -172,6 +299,38 @@ void SynthesizerQuitTest::processEndsWhileTheSynthesizerIsMade()
     QCOMPARE(run.exitCode(), 0);
 }
 
+void SynthesizerQuitTest::quitWaitsForTheEngineModuleToLoadAndNoLonger_data()
+{
+    // The process's exit runs its libraries' destructors: a module that loads meanwhile runs the
+    // constructors of libraries already finished a second time, and some abort then. The quit waits
+    // for a loading in progress and keeps a given-up making from starting one; it never waits for
+    // the sound font, held here until the process has gone.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("quit while the module's libraries start")
+        << "loading" << QStringList{"module loading", "quit", "module released", "quit done"};
+    QTest::newRow("quit before the making reaches the module")
+        << "before" << QStringList{"making", "quit", "quit done", "no engine"};
+}
+
+void SynthesizerQuitTest::quitWaitsForTheEngineModuleToLoadAndNoLonger()
+{
+    QFETCH(QString, when);
+    QFETCH(QStringList, steps);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QString::fromLatin1(kQuitWhileLoadingModule), when});
+    QVERIFY(run.waitForFinished(testwait::kHangMs));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    QStringList said = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Where the given-up making reaches its sound font, before or after the quit ends, is its own affair.
+    said.removeAll(QStringLiteral("sound font loading"));
+    QCOMPARE(said, steps);
+}
+
 void SynthesizerQuitTest::quitDoesNotWaitForASoundServerThatNeverAnswers()
 {
     // The engine module with its live output, waiting for a server whose deadline is far off: the
@@ -192,6 +351,8 @@ int main(int argc, char** argv)
 {
     if (argc > 2 && std::strcmp(argv[1], kQuitWhileMaking) == 0)
         return quitWhileMakingInThisProcess(QString::fromLatin1(argv[2]));
+    if (argc > 2 && std::strcmp(argv[1], kQuitWhileLoadingModule) == 0)
+        return quitWhileLoadingModuleInThisProcess(QString::fromLatin1(argv[2]));
     SynthesizerQuitTest test;
     return QTest::qExec(&test, argc, argv);
 }
