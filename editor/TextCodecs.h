@@ -78,8 +78,8 @@ private:
 };
 
 // The characters the Japanese decoders read that their encoders cannot write, each with the bytes
-// it is read from: ICU's EUC-JP reads 8F A2 C3 (JIS X 0212) as "¦" and 8E E0 as "¢", its
-// ISO-2022-JP IBM's extension rows and half-width katakana; empty for the other encodings.
+// it is read from: ICU's EUC-JP reads 8F A2 C3 (JIS X 0212) as "¦" and 8E E0 to 8E E2 as "¢", "£"
+// and "¬", its ISO-2022-JP IBM's extension rows and half-width katakana; empty for the others.
 const std::vector<std::pair<char16_t, QByteArray>>& formsOnlyRead(Encoding encoding);
 
 }  // namespace textcodecs

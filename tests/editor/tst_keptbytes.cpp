@@ -1,5 +1,6 @@
 #include "editor/DocumentFile.h"
 #include "editor/TextCodecs.h"
+#include "editor/VerbatimLines.h"
 #include "tests/support/TestFiles.h"
 
 #include <QRandomGenerator>
@@ -367,6 +368,7 @@ private slots:
     void randomEditsKeepTheBytesOfWhatWasNotTouched();
     void everyCharacterReadIsWrittenBack_data();
     void everyCharacterReadIsWrittenBack();
+    void aCharacterOnlyReadLeavesTheLinesAfterItAlone();
     void editsThatFindNothingStayLinear_data();
     void editsThatFindNothingStayLinear();
 };
@@ -549,6 +551,21 @@ void KeptBytesTest::everyCharacterReadIsWrittenBack()
     // A character the encoding lacks fails its piece alone.
     QVERIFY(!encoder(QStringLiteral("😀")));
     QCOMPARE(encoder(QStringLiteral("あ")), textcodecs::Encoder(encoding)(QStringLiteral("あ")));
+}
+
+void KeptBytesTest::aCharacterOnlyReadLeavesTheLinesAfterItAlone()
+{
+    // ¦ as 8F A2 C3, which ICU's EUC-JP encoder has no way to write, then lines it writes as read:
+    // nothing is kept, and a line typed after them is written as the encoder writes it.
+    const QString text = QStringLiteral("日本語の文です。\n¦あ\nい\nう");
+    const QByteArray bytes = encoded("EUC-JP", QStringLiteral("日本語の文です。\n"))
+        + QByteArray("\x8F\xA2\xC3\xA4\xA2\n\xA4\xA4\n\xA4\xA6");
+    const DecodedDocument document = DocumentFile::decode(bytes);
+    QCOMPARE(document.format.encoding, Encoding::EucJp);
+    QCOMPARE(document.text, text);
+    QVERIFY(!document.format.verbatimLines || document.format.verbatimLines->isEmpty());
+    QCOMPARE(DocumentFile::encode(text + QStringLiteral("\nえ"), {}, document.format),
+             bytes + "\n" + encoded("EUC-JP", QStringLiteral("え")));
 }
 
 void KeptBytesTest::editsThatFindNothingStayLinear_data()
