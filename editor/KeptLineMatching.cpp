@@ -203,7 +203,7 @@ bool matchesWell(const Alignment& alignment, qsizetype lineSize, qsizetype keptS
 // one that stands at neither of its places (a copy of it pasted elsewhere stands for it, while the
 // original was edited). The first kept line that matches a line well is taken; failing that, the
 // gone one that matches the most characters, unless lines that match it well took one of them. A
-// line joined to the next then takes both, when that finds more of its characters.
+// line joined to those next to it then takes them too, when that finds more of its characters.
 class SourceFinder {
 public:
     SourceFinder(const QStringList& lines, const std::vector<qsizetype>& standing, const VerbatimLines& kept,
@@ -248,17 +248,14 @@ public:
             if (!sources.empty())
                 found.push_back({line, std::move(sources)});
         }
-        // Lines that match well take their sources first, joined to the kept line beside when they
+        // Lines that match well take their sources first, widened to the kept lines beside when they
         // were joined; a line that matches less well takes what they left of its source (the other
         // parts of a line broken in several, or typed over for the most part).
         std::vector<std::vector<bool>> used(m_kept.lines.size());
-        std::vector<bool> wellSource(m_kept.lines.size(), false);
-        for (const Found& f : found)
-            wellSource[f.sources.front().first] = wellSource[f.sources.front().first] || f.sources.front().well;
         for (Found& f : found) {
             if (!f.sources.front().well)
                 continue;
-            joinNeighbour(m_lines.at(f.line), f.sources.front(), wellSource);
+            joinNeighbours(m_lines.at(f.line), f.sources.front());
             markUsed(f.sources.front(), used);
             f.taken = true;
         }
@@ -271,15 +268,12 @@ public:
                 }
             }
         }
-        std::vector<bool> sourcesALine = wellSource;
-        for (const Found& f : found)
-            sourcesALine[f.sources.front().first] = sourcesALine[f.sources.front().first] || f.taken;
         std::vector<std::pair<qsizetype, Source>> sources;
         for (Found& f : found) {
             if (!f.taken)
                 continue;
             if (!f.sources.front().well)
-                joinNeighbour(m_lines.at(f.line), f.sources.front(), sourcesALine);
+                joinNeighbours(m_lines.at(f.line), f.sources.front());
             sources.emplace_back(f.line, std::move(f.sources.front()));
         }
         return sources;
@@ -290,6 +284,9 @@ private:
         qsizetype line;  // where a kept line is thought to stand now
         qsizetype kept;
     };
+
+    // The most kept lines a line is taken to be joined from.
+    static constexpr qsizetype kMostJoined = 8;
 
     // The most kept lines that match a line less well weighed for it.
     static constexpr std::size_t kMostLessWell = 4;
@@ -401,35 +398,59 @@ private:
     // Marks the characters of the source's kept lines that the line took.
     void markUsed(const Source& source, std::vector<std::vector<bool>>& used) const
     {
-        const qsizetype firstSize = m_kept.lines[source.first].text.size();
-        for (qsizetype k = source.first; k < source.first + source.count; ++k)
+        // Where each kept line starts in the source's text, and where the text ends.
+        std::vector<qsizetype> starts;
+        qsizetype at = 0;
+        for (qsizetype k = source.first; k < source.first + source.count; ++k) {
             used[k].resize(m_kept.lines[k].text.size(), false);
-        for (const qsizetype at : source.alignment.from) {
-            if (at >= 0 && at < firstSize)
-                used[source.first][at] = true;
-            else if (at > firstSize)
-                used[source.first + 1][at - firstSize - 1] = true;
+            starts.push_back(at);
+            at += m_kept.lines[k].text.size() + 1;
+        }
+        starts.push_back(at);
+        for (const qsizetype from : source.alignment.from) {
+            if (from < 0)
+                continue;
+            const auto next = std::upper_bound(starts.begin(), starts.end(), from);
+            const qsizetype k = qsizetype(next - starts.begin()) - 1;
+            if (from < *next - 1)  // not the "\n" between two of them
+                used[source.first + k][from - starts[k]] = true;
         }
     }
 
-    // The source widened to the kept line before or after it (lines between them may have been
-    // deleted), when both are gone, no other line comes from the other, and together they keep more
-    // characters of the line in second forms.
-    void joinNeighbour(const QString& line, Source& source, const std::vector<bool>& sourcesALine)
+    // The source widened to the kept lines before or after it, one at a time (two, with a line
+    // deleted between them), while all of them are gone and together they keep more characters of
+    // the line in second forms: the lines joined into it. Another line may come from one of them
+    // too, as both parts of a line broken in two do when one of them was then joined to another.
+    void joinNeighbours(const QString& line, Source& source)
     {
         const auto& lines = m_kept.lines;
-        for (const qsizetype first : {source.first - 1, source.first}) {
-            const qsizetype other = first == source.first ? first + 1 : first;
-            if (first < 0 || first + 1 >= qsizetype(lines.size()) || !m_gone[first] || !m_gone[first + 1]
-                || sourcesALine[other]) {
-                continue;
-            }
-            if (m_budget.exhausted())
-                return;
-            Alignment joined = characteralignment::align(line, sourceText(m_kept, first, 2), m_budget);
-            if (secondFormsMatched(line, joined) > secondFormsMatched(line, source.alignment)) {
-                source = {first, 2, std::move(joined), source.well};
-                return;
+        const auto free = [&](qsizetype k) { return k >= 0 && k < qsizetype(lines.size()) && m_gone[k]; };
+        if (!m_gone[source.first])
+            return;
+        qsizetype kept = secondFormsMatched(line, source.alignment);
+        bool widened = true;
+        while (widened) {
+            widened = false;
+            const qsizetype last = source.first + source.count - 1;
+            for (const auto& [first, count] : {std::pair{source.first - 1, source.count + 1},
+                                              std::pair{source.first, source.count + 1},
+                                              std::pair{source.first - 2, source.count + 2},
+                                              std::pair{source.first, source.count + 2}}) {
+                const bool takes = first < source.first
+                    ? free(first) && (first + 1 == source.first || free(first + 1))
+                    : free(last + 1) && (first + count - 1 == last + 1 || free(last + 2));
+                if (!takes || count > kMostJoined)
+                    continue;
+                if (m_budget.exhausted())
+                    return;
+                Alignment joined = characteralignment::align(line, sourceText(m_kept, first, count), m_budget);
+                const qsizetype keeps = secondFormsMatched(line, joined);
+                if (keeps > kept) {
+                    source = {first, count, std::move(joined), source.well};
+                    kept = keeps;
+                    widened = true;
+                    break;
+                }
             }
         }
     }
@@ -445,8 +466,10 @@ private:
 
 QString sourceText(const VerbatimLines& kept, qsizetype first, qsizetype count)
 {
-    const auto& lines = kept.lines;
-    return count == 1 ? lines[first].text : lines[first].text + QLatin1Char('\n') + lines[first + 1].text;
+    QString text = kept.lines[first].text;
+    for (qsizetype k = first + 1; k < first + count; ++k)
+        text += QLatin1Char('\n') + kept.lines[k].text;
+    return text;
 }
 
 Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, qint64 alignmentSteps)

@@ -11,8 +11,8 @@
 // ones were made from, so that what was not touched can be written with the bytes it was read in.
 namespace keptlinematching {
 
-// The kept lines a line was edited from: one, or two next to each other among the kept lines that
-// were joined into it; the line's characters matched to their texts joined by "\n".
+// The kept lines a line was edited from: one, or several next to each other among the kept lines
+// that were joined into it; the line's characters matched to their texts joined by "\n".
 struct Source {
     qsizetype first = -1;  // into VerbatimLines::lines
     qsizetype count = 0;

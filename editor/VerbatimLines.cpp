@@ -73,9 +73,10 @@ void markSecondForms(QStringView text, QByteArrayView read, const std::optional<
 
 QByteArray sourceBytes(const VerbatimLines& kept, const keptlinematching::Source& source)
 {
-    const auto& lines = kept.lines;
-    return source.count == 1 ? lines[source.first].bytes
-                             : lines[source.first].bytes + '\n' + lines[source.first + 1].bytes;
+    QByteArray bytes = kept.lines[source.first].bytes;
+    for (qsizetype k = source.first + 1; k < source.first + source.count; ++k)
+        bytes += '\n' + kept.lines[k].bytes;
+    return bytes;
 }
 
 // The line with the bytes of its characters matched in the source, the rest encoded anew.

@@ -24,9 +24,8 @@ namespace {
 struct Glyph {
     QChar character;
     QByteArray bytes;  // as last read or written; empty once typed
-    // Since the last save: in a line joined to another; the text of its line when a copy of it was
-    // pasted; typed as part of such a copy.
-    bool joined = false;
+    // Since the last save: the text of its line when a copy of it was pasted; typed as part of such
+    // a copy.
     std::optional<QString> copiedLine;
     bool pasted = false;
     QString savedLine;  // the text of its line when last read or saved
@@ -73,8 +72,7 @@ struct EditCounts {
     int saves = 0;
     int savesRewriting = 0;        // saves that wrote untouched characters in other bytes, beyond the cases below
     int rewritten = 0;             // untouched characters written in other bytes, beyond the cases below
-    int rewrittenJoined = 0;       // in a line joined to another
-    int rewrittenCopied = 0;       // in a line edited after a copy of it (or of a line with its text) was pasted
+    int rewrittenCopied = 0;       // in a line with a copy pasted, or whose text other lines had too
     int rewrittenBesideTyped = 0;  // beside the same character typed
     int typedInSecondForm = 0;     // characters typed that were not written in the encoder's form
     int pastedInSecondForm = 0;    // such characters of copies of lines
@@ -114,6 +112,7 @@ public:
         if (qstrcmp(format.encodingName().toLatin1(), m_encoding) != 0)
             return;  // a few characters can read as another encoding
         QCOMPARE(document.text, text());
+        m_savedCounts = textCounts();
         const int edits = 1 + int(m_random.bounded(8));
         for (int e = 0; e < edits; ++e) {
             edit();
@@ -251,8 +250,6 @@ private:
             if (std::size_t(line) + 1 < m_lines.size()) {
                 GlyphLine next = m_lines[line + 1];
                 chosen.insert(chosen.end(), next.begin(), next.end());
-                for (Glyph& glyph : chosen)
-                    glyph.joined = true;
                 m_lines.erase(m_lines.begin() + line + 1);
             }
             break;
@@ -263,6 +260,22 @@ private:
     {
         return std::any_of(line.begin(), line.end(),
                            [character](const Glyph& g) { return g.bytes.isEmpty() && g.character == character; });
+    }
+
+    // How many lines have each text.
+    QHash<QString, int> textCounts() const
+    {
+        QHash<QString, int> counts;
+        for (const GlyphLine& line : m_lines)
+            ++counts[lineText(line)];
+        return counts;
+    }
+
+    // Lines that had one text as last saved, now fewer: which of them was edited cannot be told
+    // from the text, and one left as it was may take the bytes of another.
+    bool fewerHaveItsText(const QString& saved, const QHash<QString, int>& now) const
+    {
+        return m_savedCounts.value(saved) > 1 && now.value(saved) < m_savedCounts.value(saved);
     }
 
     static QString lineText(const GlyphLine& line)
@@ -277,7 +290,7 @@ private:
     {
         GlyphLine copy;
         for (const Glyph& glyph : line)
-            copy.push_back({glyph.character, {}, false, std::nullopt, true, {}});
+            copy.push_back({glyph.character, {}, std::nullopt, true, {}});
         return copy;
     }
 
@@ -299,11 +312,16 @@ private:
             return;
         }
         bool rewrote = false;
+        const QHash<QString, int> now = textCounts();
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             const QByteArray& bytes = lineBytes[qsizetype(i)];
             qsizetype offset = 0;
             const QString text = lineText(m_lines[i]);
             const GlyphLine asEdited = m_lines[i];
+            // A line edited with a copy of it pasted (before or after): the copy can take its bytes.
+            const bool lineCopied = std::any_of(asEdited.begin(), asEdited.end(), [&text](const Glyph& g) {
+                return g.copiedLine && g.savedLine != text;
+            });
             for (Glyph& glyph : m_lines[i]) {
                 const qsizetype length = textcodecs::characterLength(format.encoding, bytes, offset);
                 const QByteArray written = bytes.mid(offset, length);
@@ -314,9 +332,9 @@ private:
                 } else if (written != glyph.bytes) {
                     // The cases that may still write some untouched characters anew, and a character
                     // typed beside the same one, where which of the two was typed cannot be told.
-                    if (glyph.joined) {
-                        ++counts.rewrittenJoined;
-                    } else if (glyph.copiedLine && *glyph.copiedLine != text) {
+                    // Lines of one text in several bytes trade them when a copy of one is pasted.
+                    if (lineCopied || (glyph.copiedLine && m_savedCounts.value(text) > 1)
+                        || fewerHaveItsText(glyph.savedLine, now)) {
                         ++counts.rewrittenCopied;
                     } else if (typedBeside(asEdited, glyph.character)) {
                         ++counts.rewrittenBesideTyped;
@@ -327,13 +345,13 @@ private:
                 }
                 // From now on the file holds what was written.
                 glyph.bytes = written;
-                glyph.joined = false;
                 glyph.copiedLine.reset();
                 glyph.pasted = false;
                 glyph.savedLine = text;
             }
         }
         counts.savesRewriting += rewrote ? 1 : 0;
+        m_savedCounts = now;
         format = encoded.format;
     }
 
@@ -343,6 +361,7 @@ private:
     std::vector<Glyph> m_forms;
     std::vector<Glyph> m_plain;
     std::vector<GlyphLine> m_lines;
+    QHash<QString, int> m_savedCounts;  // the lines with each text as last read or saved
 };
 
 double threadSeconds()
@@ -399,6 +418,14 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
         << sjis(0, 2) + "\n" + sjis(2, 3) + "X" + sjis(3, 5) + "\n" + sjis(5, 7);
     QTest::newRow("joined") << sjis(0, 3) + "\n" + sjis(3, 7) << Encoding::ShiftJis << QStringList{"纊髙Ⅰ∵㈱￢ⅰ"}
                             << sjis(0, 7);
+    QTest::newRow("three lines joined") << sjis(0, 2) + "\n" + sjis(2, 4) + "\n" + sjis(4, 7) << Encoding::ShiftJis
+                                        << QStringList{"纊髙Ⅰ∵㈱￢ⅰ"} << sjis(0, 7);
+    QTest::newRow("joined over a line deleted between")
+        << sjis(0, 3) + "\n" + sjis(3, 4) + "\n" + sjis(4, 7) << Encoding::ShiftJis << QStringList{"纊髙Ⅰ㈱￢ⅰ"}
+        << sjis(0, 3) + sjis(4, 7);
+    QTest::newRow("broken, and its second part joined to the next")
+        << sjis(0, 4) + "\n" + sjis(4, 7) << Encoding::ShiftJis << QStringList{"纊髙\nⅠ∵㈱￢ⅰ"}
+        << sjis(0, 2) + "\n" + sjis(2, 7);
     // A copy of the last line pasted above the first, the lines between edited: the copy takes the
     // bytes of its original too.
     QTest::newRow("lines edited between a line and a copy pasted above it")
@@ -487,10 +514,10 @@ void KeptBytesTest::randomEditsKeepTheBytesOfWhatWasNotTouched()
     EditCounts counts;
     for (int i = 0; i < sessions && !QTest::currentTestFailed(); ++i)
         edits.session(counts);
-    qInfo("%d edits, %d saves: %d saves rewrote %d untouched characters; %d more in joined lines, %d in lines "
-          "edited after a copy was pasted, %d beside the same character typed; %d typed characters (%d more in "
-          "copies of lines) in a second form; %d saves failed, %d read back otherwise",
-          counts.edits, counts.saves, counts.savesRewriting, counts.rewritten, counts.rewrittenJoined,
+    qInfo("%d edits, %d saves: %d saves rewrote %d untouched characters; %d more in lines with a copy pasted or "
+          "of a text several lines had, %d beside the same character typed; %d typed characters (%d more in copies "
+          "of lines) in a second form; %d saves failed, %d read back otherwise",
+          counts.edits, counts.saves, counts.savesRewriting, counts.rewritten,
           counts.rewrittenCopied, counts.rewrittenBesideTyped, counts.typedInSecondForm, counts.pastedInSecondForm,
           counts.savesFailed, counts.readBackOther);
     QCOMPARE(counts.savesFailed, 0);
