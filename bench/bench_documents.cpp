@@ -4,7 +4,8 @@
 // the same run. Beside the time until the whole text is in, the longest the event loop went without
 // turning from the start of the open to a second after it, the caret blinking in the text
 // meanwhile: a timer that ticks every few milliseconds records the longest gap between its ticks.
-// The documents are 10 MB of lines in several encodings, and single lines: one of words and
+// The documents are 10 MB of lines in several encodings (one of them Shift_JIS with a character in
+// its second byte form on every line, all kept as read), and single lines: one of words and
 // punctuation, one of letters with a space every ten, and the same letters without a space, which
 // is timed against the bare edit given the line with spaces (Qt alone takes minutes over it). Then
 // choosing the encoding alone: the document's bytes decoded as the editor reads them, against Qt's
@@ -254,6 +255,11 @@ int main(int argc, char** argv)
     writeFile(path("latin.txt"), latin.toUtf8());
     writeFile(path("shift_jis.txt"), encoded("Shift_JIS", mixed));
     writeFile(path("euc-jp.txt"), encoded("EUC-JP", mixed));
+    // 纊 on every line in its NEC-selected form (ED 40), which the encoder writes FA 5C: every line
+    // is kept as read, and the two lines typed into keep the bytes of what was not touched.
+    const QString secondForms =
+        sampleText(bytes, QStringLiteral("行目: 吾輩は纊猫である。名前はまだ無い。 The quick brown fox jumps.\n"));
+    writeFile(path("shift_jis-second-forms.txt"), encoded("Shift_JIS", secondForms).replace("\xFA\x5C", "\xED\x40"));
     writeFile(path("windows-1252.txt"), encoded("windows-1252", western));
     writeFile(path("breaks.txt"), mixedBreaks.toUtf8());
     const auto lineBytes = static_cast<qsizetype>(lineMegabytes * 1e6);
@@ -268,6 +274,7 @@ int main(int argc, char** argv)
     measure("UTF-8, CRLF with some LF", path("breaks.txt"), "UTF-8", runs);
     measure("Shift_JIS, Japanese and Latin", path("shift_jis.txt"), "Shift_JIS", runs);
     measure("EUC-JP, Japanese and Latin", path("euc-jp.txt"), "EUC-JP", runs);
+    measure("Shift_JIS, a second byte form a line", path("shift_jis-second-forms.txt"), "Shift_JIS", runs);
     measure("Windows-1252, French", path("windows-1252.txt"), "windows-1252", runs);
     measure("UTF-8, one line", path("one-line.txt"), "UTF-8", runs);
     measure("UTF-8, one line, a space every ten", path("one-line-spaced.txt"), "UTF-8", runs);

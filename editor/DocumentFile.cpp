@@ -45,6 +45,34 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading)
     return out;
 }
 
+// The text in the format's encoding (see DocumentFile::encode); keptFromNowOn, when given, receives
+// the lines to keep as these bytes hold them.
+std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& lineBreaks, const DocumentFormat& format,
+                                        std::shared_ptr<const VerbatimLines>* keptFromNowOn)
+{
+    Encoder encoder(format.encoding);
+    const platform::LineBreakForms<QString> breaks = platform::lineBreakTexts(format.lineBreak);
+    std::optional<QByteArray> bytes;
+    if (isUtf16Or32(format.encoding)) {
+        bytes = encoder(*platform::withLineBreaks(text, lineBreaks, breaks));
+    } else {
+        // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
+        // the text's bytes rather than over its characters.
+        if (format.verbatimLines && !format.verbatimLines->isEmpty())
+            bytes = verbatimlines::encode(text, *format.verbatimLines, format.encoding, encoder, keptFromNowOn);
+        else
+            bytes = encoder(text);
+        platform::LineBreakForms<QByteArray> breakBytes;
+        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
+            breakBytes[kind] = encoder(*breaks[kind]);
+        if (bytes)
+            bytes = platform::withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
+    }
+    if (bytes && format.byteOrderMark)
+        bytes->prepend(byteOrderMarkOf(format.encoding));
+    return bytes;
+}
+
 }  // namespace
 
 QString DocumentFormat::encodingName() const
@@ -83,37 +111,18 @@ DecodedDocument DocumentFile::decode(const QByteArray& bytes)
 std::optional<QByteArray> DocumentFile::encode(const QString& text, const QByteArray& lineBreaks,
                                                const DocumentFormat& format)
 {
-    Encoder encoder(format.encoding);
-    const platform::LineBreakForms<QString> breaks = platform::lineBreakTexts(format.lineBreak);
-    std::optional<QByteArray> bytes;
-    if (isUtf16Or32(format.encoding)) {
-        bytes = encoder(*platform::withLineBreaks(text, lineBreaks, breaks));
-    } else {
-        // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
-        // the text's bytes rather than over its characters.
-        if (format.verbatimLines && !format.verbatimLines->isEmpty())
-            bytes = verbatimlines::encode(text, *format.verbatimLines, format.encoding, encoder);
-        else
-            bytes = encoder(text);
-        // Each by an encoder of its own: a failed one leaves its encoder failing.
-        platform::LineBreakForms<QByteArray> breakBytes;
-        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
-            breakBytes[kind] = Encoder(format.encoding)(*breaks[kind]);
-        if (bytes)
-            bytes = platform::withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
-    }
-    if (bytes && format.byteOrderMark)
-        bytes->prepend(byteOrderMarkOf(format.encoding));
-    return bytes;
+    return encodeKeeping(text, lineBreaks, format, nullptr);
 }
 
 EncodedDocument DocumentFile::encodeForSaving(const QString& text, const QByteArray& lineBreaks,
                                               const DocumentFormat& format)
 {
     EncodedDocument out;
-    if (auto bytes = encode(text, lineBreaks, format)) {
+    std::shared_ptr<const VerbatimLines> keptFromNowOn = format.verbatimLines;
+    if (auto bytes = encodeKeeping(text, lineBreaks, format, &keptFromNowOn)) {
         out.bytes = std::move(*bytes);
         out.format = format;
+        out.format.verbatimLines = std::move(keptFromNowOn);
         return out;
     }
     out.format.lineBreak = format.lineBreak;

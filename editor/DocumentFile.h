@@ -34,7 +34,9 @@ struct DecodedDocument {
 
 struct EncodedDocument {
     QByteArray bytes;
-    DocumentFormat format;        // the format the bytes are in
+    // The format the bytes are in; its kept lines those of the text as the bytes hold it, so that
+    // the next save keeps what this one wrote.
+    DocumentFormat format;
     bool fellBackToUtf8 = false;  // the text held characters the document's encoding cannot write
 };
 

@@ -113,13 +113,15 @@ QStringDecoder qtDecoder(Encoding encoding)
     return QStringDecoder(unicodeEncoding(encoding), flags);
 }
 
-QStringEncoder qtEncoder(Encoding encoding)
+// Made in the slot itself: a QStringEncoder moved loses the ICU converter's error state.
+void makeQtEncoder(std::optional<QStringEncoder>& slot, Encoding encoding)
 {
     if (japaneseName(encoding))
-        return QStringEncoder(japaneseName(encoding));
-    if (encoding != Encoding::Utf8 && encoding != Encoding::Windows1252)
-        return QStringEncoder(unicodeEncoding(encoding));
-    return QStringEncoder();
+        slot.emplace(japaneseName(encoding));
+    else if (encoding != Encoding::Utf8 && encoding != Encoding::Windows1252)
+        slot.emplace(unicodeEncoding(encoding));
+    else
+        slot.emplace();
 }
 
 }  // namespace
@@ -162,10 +164,102 @@ std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes)
     return text;
 }
 
+namespace {
+
+// Every code of a Japanese encoding, each as a whole piece: ISO-2022-JP's with the escape into its
+// set and the one back to ASCII.
+std::vector<QByteArray> everyCode(Encoding encoding)
+{
+    std::vector<QByteArray> codes;
+    const auto code = [](std::initializer_list<int> bytes) {
+        QByteArray out;
+        for (const int byte : bytes)
+            out += char(byte);
+        return out;
+    };
+    switch (encoding) {
+    case Encoding::ShiftJis:
+    case Encoding::EucJp:
+        // Every byte and pair of bytes beyond ASCII, and EUC-JP's three bytes of JIS X 0212: the
+        // decoder reads some beyond the ranges the standards give (8E E0 as "¢" in EUC-JP).
+        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+            codes.push_back(code({lead}));
+            for (int trail = 0x21; trail <= 0xFE; ++trail)
+                codes.push_back(code({lead, trail}));
+        }
+        if (encoding == Encoding::EucJp) {
+            for (int row = 0xA1; row <= 0xFE; ++row) {
+                for (int cell = 0xA1; cell <= 0xFE; ++cell)
+                    codes.push_back(code({0x8F, row, cell}));
+            }
+        }
+        break;
+    case Encoding::Iso2022Jp:
+        for (int row = 0x21; row <= 0x7E; ++row) {
+            codes.push_back("\x1b(I" + code({row}) + "\x1b(B");
+            codes.push_back("\x1b(J" + code({row}) + "\x1b(B");
+            for (int cell = 0x21; cell <= 0x7E; ++cell) {
+                codes.push_back("\x1b$B" + code({row, cell}) + "\x1b(B");
+                codes.push_back("\x1b$(D" + code({row, cell}) + "\x1b(B");
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return codes;
+}
+
+std::vector<std::pair<char16_t, QByteArray>> findFormsOnlyRead(Encoding encoding)
+{
+    std::vector<std::pair<char16_t, QByteArray>> forms;
+    std::optional<QStringEncoder> encoder;
+    for (const QByteArray& code : everyCode(encoding)) {
+        const std::optional<QString> character = decodeStrictly(encoding, code);
+        if (!character || character->size() != 1)
+            continue;
+        if (!encoder)
+            encoder.emplace(japaneseName(encoding));
+        const QByteArray written = encoder->encode(*character);  // encodes only once made a QByteArray
+        if (!encoder->hasError())
+            continue;
+        encoder.reset();  // it stays failed
+        if (std::none_of(forms.begin(), forms.end(), [&](const auto& form) { return form.first == character->at(0); }))
+            forms.emplace_back(character->at(0).unicode(), code);
+    }
+    std::sort(forms.begin(), forms.end());
+    return forms;
+}
+
+}  // namespace
+
+const std::vector<std::pair<char16_t, QByteArray>>& formsOnlyRead(Encoding encoding)
+{
+    // Read from the converters themselves, once, the first time a text needs them: what ICU reads
+    // without a way back depends on its version.
+    static const std::vector<std::pair<char16_t, QByteArray>> none;
+    switch (encoding) {
+    case Encoding::ShiftJis: {
+        static const auto forms = findFormsOnlyRead(Encoding::ShiftJis);
+        return forms;
+    }
+    case Encoding::EucJp: {
+        static const auto forms = findFormsOnlyRead(Encoding::EucJp);
+        return forms;
+    }
+    case Encoding::Iso2022Jp: {
+        static const auto forms = findFormsOnlyRead(Encoding::Iso2022Jp);
+        return forms;
+    }
+    default:
+        return none;
+    }
+}
+
 Encoder::Encoder(Encoding encoding)
     : m_encoding(encoding)
-    , m_encoder(qtEncoder(encoding))
 {
+    makeQtEncoder(m_encoder, encoding);
 }
 
 std::optional<QByteArray> Encoder::operator()(QStringView text)
@@ -174,18 +268,62 @@ std::optional<QByteArray> Encoder::operator()(QStringView text)
         return text.toUtf8();
     if (m_encoding == Encoding::Windows1252)
         return encodeWindows1252(text);
-    if (!m_encoder.isValid())
+    if (auto bytes = converted(text))
+        return bytes;
+    return withFormsOnlyRead(text);
+}
+
+std::optional<QByteArray> Encoder::converted(QStringView text)
+{
+    if (!m_encoder->isValid())
         return std::nullopt;
-    QByteArray bytes = m_encoder.encode(text);
+    QByteArray bytes = m_encoder->encode(text);
     if (m_encoding == Encoding::Iso2022Jp) {
         // Qt leaves the converter open between pieces, so the escape back to ASCII that ends the
         // piece would never come: a NUL encoded after it brings it, and its byte goes.
         const QChar nul(0);
-        bytes += m_encoder.encode(QStringView(&nul, 1));
+        bytes += m_encoder->encode(QStringView(&nul, 1));
         bytes.chop(1);
     }
-    if (m_encoder.hasError())
+    if (m_encoder->hasError()) {
+        makeQtEncoder(m_encoder, m_encoding);
         return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> Encoder::withFormsOnlyRead(QStringView text)
+{
+    // Each such character as it is read, the text between by the converter; every piece ends in
+    // ASCII, so ISO-2022-JP's escapes fit together.
+    const auto& forms = formsOnlyRead(m_encoding);
+    if (forms.empty())
+        return std::nullopt;
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const auto form = std::lower_bound(forms.begin(), forms.end(), c,
+                                           [](const auto& entry, char16_t key) { return entry.first < key; });
+        if (form == forms.end() || form->first != c)
+            continue;
+        const auto before = converted(text.sliced(start, i - start));
+        if (!before)
+            return std::nullopt;
+        bytes += *before;
+        bytes += form->second;
+        start = i + 1;
+    }
+    if (start == 0)
+        return std::nullopt;  // none of them: the converter failed on a character the encoding lacks
+    const auto rest = converted(text.sliced(start));
+    if (!rest)
+        return std::nullopt;
+    bytes += *rest;
+    // ICU refuses an escape that only leads to another, as the pieces' ends back to ASCII do where
+    // another set follows.
+    if (m_encoding == Encoding::Iso2022Jp)
+        bytes.replace("\x1b(B\x1b", "\x1b");
     return bytes;
 }
 

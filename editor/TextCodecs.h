@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The encodings documents are read and written in, each decoded strictly and encoded piece by piece.
 namespace textcodecs {
@@ -56,7 +58,9 @@ private:
 std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes);
 
 // Writes text in one encoding, piece by piece; nothing for a piece with a character the encoding
-// cannot write.
+// cannot write. A character the encoding's decoder reads is always written, in the bytes it is read
+// from where the converter has no way back (see formsOnlyRead). A failed piece leaves the next one
+// unharmed.
 class Encoder {
 public:
     explicit Encoder(Encoding encoding);
@@ -64,8 +68,18 @@ public:
     std::optional<QByteArray> operator()(QStringView text);
 
 private:
+    // The piece as the converter writes it; nothing when it cannot.
+    std::optional<QByteArray> converted(QStringView text);
+    std::optional<QByteArray> withFormsOnlyRead(QStringView text);
+
     Encoding m_encoding;
-    QStringEncoder m_encoder;  // made in place: moving it would lose the ICU converter's error state
+    // Made anew after an error, which Qt's converter keeps reporting for every piece after it.
+    std::optional<QStringEncoder> m_encoder;
 };
+
+// The characters the Japanese decoders read that their encoders cannot write, each with the bytes
+// it is read from: ICU's EUC-JP reads 8F A2 C3 (JIS X 0212) as "¦" and 8E E0 to 8E E2 as "¢", "£"
+// and "¬", its ISO-2022-JP IBM's extension rows and half-width katakana; empty for the others.
+const std::vector<std::pair<char16_t, QByteArray>>& formsOnlyRead(Encoding encoding);
 
 }  // namespace textcodecs

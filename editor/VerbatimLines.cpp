@@ -1,16 +1,28 @@
 #include "editor/VerbatimLines.h"
 
+#include "editor/KeptLineMatching.h"
+
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <utility>
 
+bool VerbatimLines::holdsASecondForm(QStringView line) const
+{
+    return std::any_of(line.begin(), line.end(), [this](QChar c) { return secondForms.test(c.unicode()); });
+}
+
 namespace verbatimlines {
 
 namespace {
 
 using Encoding = DocumentFormat::Encoding;
+
+bool isStateless(Encoding encoding)
+{
+    return encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
+}
 
 // The lines of a Japanese-encoded file, whatever breaks them ("\r\n", "\r" or "\n"): in these
 // encodings the two bytes stand for themselves and never occur inside a character.
@@ -23,102 +35,82 @@ QList<QByteArray> byteLines(QByteArray bytes)
     return bytes.split('\n');
 }
 
-// How far from where a kept line is thought to stand now its edited lines are looked for: edits
-// that add or take out lines between two kept lines move it by that many.
-constexpr qsizetype kSearchReach = 64;
+// The steps the alignments of one save may take, for each character of its text and at least: far
+// more than edits by hand need, and a bound on a text whose every line was replaced by others alike
+// (a few milliseconds for a short text, linear in a long one).
+constexpr qint64 kAlignmentStepsPerCharacter = 32;
+constexpr qint64 kAlignmentStepsAtLeast = 1 << 20;
 
-// Where each character of a kept line starts in its bytes, and where the last ends; empty when its
-// bytes do not break into one character of its text each.
-std::vector<qsizetype> characterOffsets(const VerbatimLines::Line& line, Encoding encoding)
+// Where each character of a text starts in its bytes, and where the last ends; empty when the bytes
+// do not break into one character of the text each.
+std::vector<qsizetype> characterOffsets(QStringView text, QByteArrayView bytes, Encoding encoding)
 {
     std::vector<qsizetype> offsets;
-    offsets.reserve(line.text.size() + 1);
-    for (qsizetype at = 0; at < line.bytes.size(); at += textcodecs::characterLength(encoding, line.bytes, at))
+    offsets.reserve(text.size() + 1);
+    for (qsizetype at = 0; at < bytes.size(); at += textcodecs::characterLength(encoding, bytes, at))
         offsets.push_back(at);
-    offsets.push_back(line.bytes.size());
-    if (qsizetype(offsets.size()) != line.text.size() + 1)
+    offsets.push_back(bytes.size());
+    if (qsizetype(offsets.size()) != text.size() + 1)
         return {};
     return offsets;
 }
 
-// How a line of the text begins and ends as a kept line did: the characters they share at the
-// start, and at the end beyond those.
-struct SharedEnds {
-    qsizetype start = 0;
-    qsizetype end = 0;
-};
-
-SharedEnds sharedEnds(QStringView line, QStringView kept)
+// Marks the characters of a line whose bytes as read are not those the encoder wrote for them.
+void markSecondForms(QStringView text, QByteArrayView read, const std::optional<QByteArray>& written,
+                     Encoding encoding, VerbatimLines::CharacterSet& marks)
 {
-    const qsizetype most = std::min(line.size(), kept.size());
-    SharedEnds shared;
-    while (shared.start < most && line[shared.start] == kept[shared.start])
-        ++shared.start;
-    while (shared.start + shared.end < most && line[line.size() - 1 - shared.end] == kept[kept.size() - 1 - shared.end])
-        ++shared.end;
-    return shared;
+    const std::vector<qsizetype> readAt = characterOffsets(text, read, encoding);
+    const std::vector<qsizetype> writtenAt =
+        written ? characterOffsets(text, *written, encoding) : std::vector<qsizetype>();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool same = !readAt.empty() && !writtenAt.empty()
+            && read.sliced(readAt[i], readAt[i + 1] - readAt[i])
+                == QByteArrayView(*written).sliced(writtenAt[i], writtenAt[i + 1] - writtenAt[i]);
+        if (!same)
+            marks.set(text[i].unicode());
+    }
 }
 
-// The line in the kept line's bytes where it is as the kept line was, the rest encoded anew.
-std::optional<QByteArray> spliced(QStringView line, const VerbatimLines::Line& kept, Encoding encoding,
-                                  textcodecs::Encoder& encoder)
+QByteArray sourceBytes(const VerbatimLines& kept, const keptlinematching::Source& source)
 {
-    const std::vector<qsizetype> offsets = characterOffsets(kept, encoding);
-    if (offsets.empty())
-        return encoder(line);
-    const SharedEnds shared = sharedEnds(line, kept.text);
-    const auto middle = encoder(line.sliced(shared.start, line.size() - shared.start - shared.end));
-    if (!middle)
-        return std::nullopt;
-    QByteArray bytes = kept.bytes.first(offsets[shared.start]);
-    bytes += *middle;
-    bytes += QByteArrayView(kept.bytes).sliced(offsets[kept.text.size() - shared.end]);
+    QByteArray bytes = kept.lines[source.first].bytes;
+    for (qsizetype k = source.first + 1; k < source.first + source.count; ++k)
+        bytes += '\n' + kept.lines[k].bytes;
     return bytes;
 }
 
-// For each line of the text that is not a kept line as it stands, the kept line it was edited from,
-// if any: among the kept lines that no longer stand in the text, the one near its place whose start
-// and end it shares most of, at least half of the shorter of the two (so that both halves of a line
-// broken in two find it). Where a kept line stands now is told by the kept lines that still stand
-// before and after it.
-std::vector<qsizetype> editedFrom(const QStringList& lines, const std::vector<qsizetype>& standing,
-                                  const VerbatimLines& kept)
+// The line with the bytes of its characters matched in the source, the rest encoded anew.
+std::optional<QByteArray> spliced(QStringView line, const VerbatimLines& kept, const keptlinematching::Source& source,
+                                  Encoding encoding, textcodecs::Encoder& encoder)
 {
-    std::vector<qsizetype> source(lines.size(), -1);
-    std::vector<std::pair<qsizetype, qsizetype>> anchors;  // (number as read, line now) of the standing
-    std::vector<bool> stands(kept.lines.size(), false);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (standing[i] >= 0) {
-            anchors.emplace_back(kept.lines[standing[i]].number, i);
-            stands[standing[i]] = true;
-        }
-    }
-    std::sort(anchors.begin(), anchors.end());
-    std::vector<qsizetype> best(lines.size(), 0);
-    for (std::size_t k = 0; k < kept.lines.size(); ++k) {
-        if (stands[k])
+    const QString text = keptlinematching::sourceText(kept, source.first, source.count);
+    const QByteArray bytes = sourceBytes(kept, source);
+    const std::vector<qsizetype> offsets = characterOffsets(text, bytes, encoding);
+    if (offsets.empty())
+        return encoder(line);
+    QByteArray out;
+    qsizetype typed = 0;  // the start of the characters to encode anew
+    const auto flushTyped = [&](qsizetype end) {
+        if (end == typed)
+            return true;
+        const auto encoded = encoder(line.sliced(typed, end - typed));
+        if (!encoded)
+            return false;
+        out += *encoded;
+        return true;
+    };
+    const std::vector<qsizetype>& from = source.alignment.from;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (from[i] < 0)
             continue;
-        const VerbatimLines::Line& gone = kept.lines[k];
-        const auto next = std::lower_bound(anchors.begin(), anchors.end(), std::make_pair(gone.number, qsizetype(0)));
-        const auto previous = next == anchors.begin() ? anchors.end() : next - 1;
-        const qsizetype low = previous == anchors.end() ? 0 : previous->second + 1;
-        const qsizetype high = next == anchors.end() ? lines.size() - 1 : next->second - 1;
-        if (low > high)
-            continue;
-        const qsizetype guess = previous == anchors.end() ? gone.number : previous->second + gone.number - previous->first;
-        const qsizetype centre = std::clamp(guess, low, high);
-        for (qsizetype i = std::max(low, centre - kSearchReach); i <= std::min(high, centre + kSearchReach); ++i) {
-            if (standing[i] >= 0)
-                continue;
-            const SharedEnds shared = sharedEnds(lines.at(i), gone.text);
-            const qsizetype score = shared.start + shared.end;
-            if (score > best[i] && 2 * score >= std::min(lines.at(i).size(), gone.text.size())) {
-                best[i] = score;
-                source[i] = qsizetype(k);
-            }
-        }
+        if (!flushTyped(i))
+            return std::nullopt;
+        out += QByteArrayView(bytes).sliced(offsets[from[i]], offsets[from[i] + 1] - offsets[from[i]]);
+        typed = i + 1;
     }
-    return source;
+    if (!flushTyped(line.size()))
+        return std::nullopt;
+    return out;
 }
 
 }  // namespace
@@ -130,53 +122,108 @@ std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView byte
     const QStringList textLines = text.split(QLatin1Char('\n'));
     if (lineBytes.size() != textLines.size())
         return nullptr;
+    auto verbatim = std::make_shared<VerbatimLines>();
+    const bool stateless = isStateless(encoding);
     QSet<QString> differing;
+    std::vector<bool> ownForm(textLines.size(), false);
     for (qsizetype i = 0; i < textLines.size(); ++i) {
-        if (encoder(textLines.at(i)) != lineBytes.at(i))
+        const std::optional<QByteArray> written = encoder(textLines.at(i));
+        if (written == lineBytes.at(i))
+            continue;
+        ownForm[i] = true;
+        if (stateless)
+            markSecondForms(textLines.at(i), lineBytes.at(i), written, encoding, verbatim->secondForms);
+        else
             differing.insert(textLines.at(i));
     }
     // Every line with such a text is kept, also those the encoder would give back: the n-th line with
-    // the text is written as the n-th was read.
-    auto verbatim = std::make_shared<VerbatimLines>();
+    // the text is written as the n-th was read. In Shift_JIS and EUC-JP, so is every line with a
+    // character that some line holds in a second form (such a line is one of them): as it stands, it
+    // tells an edited line from one that is not.
+    verbatim->lineCount = textLines.size();
     for (qsizetype i = 0; i < textLines.size(); ++i) {
-        if (!differing.contains(textLines.at(i)))
+        if (stateless ? !verbatim->holdsASecondForm(textLines.at(i)) : !differing.contains(textLines.at(i)))
             continue;
         verbatim->byText[textLines.at(i)].append(qsizetype(verbatim->lines.size()));
-        verbatim->lines.push_back({i, textLines.at(i), lineBytes.at(i)});
+        verbatim->lines.push_back({i, textLines.at(i), lineBytes.at(i), ownForm[i]});
     }
     return verbatim;
 }
 
 std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept, Encoding encoding,
-                                 textcodecs::Encoder& encoder)
+                                 textcodecs::Encoder& encoder, std::shared_ptr<const VerbatimLines>* keptFromNowOn)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    // The n-th line with a kept text stands for the n-th kept line with that text.
-    std::vector<qsizetype> standing(lines.size(), -1);
-    QHash<QString, qsizetype> used;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto forms = kept.byText.constFind(lines.at(i));
-        if (forms != kept.byText.constEnd() && used[lines.at(i)] < forms->size())
-            standing[i] = forms->at(used[lines.at(i)]++);
-    }
-    const bool stateless = encoding == Encoding::ShiftJis || encoding == Encoding::EucJp;
-    const std::vector<qsizetype> source = stateless ? editedFrom(lines, standing, kept) : std::vector<qsizetype>();
+    const keptlinematching::Matching matching =
+        keptlinematching::match(lines, kept, isStateless(encoding),
+                                kAlignmentStepsAtLeast + kAlignmentStepsPerCharacter * text.size());
+    const std::vector<qsizetype>& standing = matching.standing;
 
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
+    std::vector<qsizetype> starts;  // of each line's bytes, when the kept lines are to follow them
+    std::vector<bool> ownForm;
+    if (keptFromNowOn) {
+        starts.reserve(lines.size() + 1);
+        ownForm.assign(lines.size(), false);
+    }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             bytes += '\n';
+        if (keptFromNowOn)
+            starts.push_back(bytes.size());
         if (standing[i] >= 0) {
             bytes += kept.lines[standing[i]].bytes;
+            if (keptFromNowOn)
+                ownForm[i] = kept.lines[standing[i]].ownForm;
             continue;
         }
-        const auto encoded = stateless && source[i] >= 0
-            ? spliced(lines.at(i), kept.lines[source[i]], encoding, encoder)
-            : encoder(lines.at(i));
-        if (!encoded)
+        if (matching.sourceOf[i] >= 0) {
+            const auto line = spliced(lines.at(i), kept, matching.sources[matching.sourceOf[i]], encoding, encoder);
+            if (!line)
+                return std::nullopt;
+            if (keptFromNowOn)
+                ownForm[i] = encoder(lines.at(i)) != *line;
+            bytes += *line;
+            continue;
+        }
+        const auto line = encoder(lines.at(i));
+        if (!line)
             return std::nullopt;
-        bytes += *encoded;
+        bytes += *line;
+    }
+
+    if (keptFromNowOn) {
+        starts.push_back(bytes.size() + 1);
+        // As `of` keeps them. In Shift_JIS and EUC-JP a line not in the encoder's form holds a
+        // character in a second form, which every line with its text holds too.
+        QSet<QString> differing;
+        if (!isStateless(encoding)) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (ownForm[i])
+                    differing.insert(lines.at(i));
+            }
+        }
+        auto next = std::make_shared<VerbatimLines>();
+        next->lineCount = lines.size();
+        next->secondForms = kept.secondForms;
+        next->lines.reserve(kept.lines.size() + lines.size() / 64);
+        next->byText.reserve(kept.byText.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool keep = matching.mayBeKept[i]
+                && (isStateless(encoding) ? next->holdsASecondForm(lines.at(i)) : differing.contains(lines.at(i)));
+            if (!keep)
+                continue;
+            next->byText[lines.at(i)].append(qsizetype(next->lines.size()));
+            if (standing[i] >= 0) {
+                const VerbatimLines::Line& line = kept.lines[standing[i]];
+                next->lines.push_back({i, line.text, line.bytes, line.ownForm});
+            } else {
+                next->lines.push_back({i, lines.at(i), bytes.sliced(starts[i], starts[i + 1] - 1 - starts[i]),
+                                       ownForm[i]});
+            }
+        }
+        *keptFromNowOn = std::move(next);
     }
     return bytes;
 }

@@ -9,23 +9,36 @@
 #include <QList>
 #include <QString>
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // The lines of a Japanese-encoded document that the encoder would not give back byte for byte, as
-// they were read: a character with a second byte form, or ISO-2022-JP's other ways of switching
-// character sets.
+// they were read or last written (a character with a second byte form, or ISO-2022-JP's other ways
+// of switching character sets), with every line of the same text as one of them; in Shift_JIS and
+// EUC-JP also every line with a character that one of them holds in a second form, which tells the
+// lines that stand as they were from those edited.
 struct VerbatimLines {
     struct Line {
         qsizetype number = 0;  // where the line stood in the document as read, from 0
         QString text;
         QByteArray bytes;
+        bool ownForm = false;  // its bytes are not the encoder's
     };
+    // One bit for each UTF-16 code unit.
+    using CharacterSet = std::bitset<0x10000>;
+
     std::vector<Line> lines;  // in the document's order
     QHash<QString, QList<qsizetype>> byText;  // each text's lines, as indexes into `lines`, in order
+    qsizetype lineCount = 0;  // the document's lines as read
+    // In Shift_JIS and EUC-JP, the characters some line as read held in a form the encoder does not
+    // write: a line without any of them comes out the same whether its characters keep their bytes
+    // or are written anew.
+    CharacterSet secondForms;
 
     bool isEmpty() const { return lines.empty(); }
+    bool holdsASecondForm(QStringView line) const;
 };
 
 namespace verbatimlines {
@@ -34,14 +47,17 @@ namespace verbatimlines {
 // break into as many lines as the text.
 std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView bytes, DocumentFormat::Encoding encoding);
 
-// The text encoded line by line, so that what is kept comes back as it was read: the n-th line with
-// a kept text takes the n-th form that text had. In Shift_JIS and EUC-JP, which keep no state from
-// one character to the next, a line that was edited keeps the bytes of the characters that were not
-// touched: a kept line that no longer stands in the text lends its bytes to the lines near its place
-// that begin or end as it did (an edited line, or the two halves of a line broken in two), and only
-// the characters between are encoded anew. Lines are joined by "\n"; nothing when the encoder cannot
-// write a line.
+// The text encoded line by line, so that what is kept comes back as it was read. A line with a kept
+// text takes the bytes of a kept line with that text (see keptlinematching::Matching::standing). In
+// Shift_JIS and EUC-JP, which keep no state from one character to the next, a line that was edited
+// keeps the bytes of the characters that were not touched: it takes them from the kept line it was
+// edited from (see keptlinematching), by the characters the two share in the same order, and only
+// the others are encoded anew. Lines are joined by "\n"; nothing when the encoder cannot write a line.
+//
+// keptFromNowOn, when given, receives the kept lines of the text as these bytes hold it, for the
+// next save to keep what this one wrote.
 std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept, DocumentFormat::Encoding encoding,
-                                 textcodecs::Encoder& encoder);
+                                 textcodecs::Encoder& encoder,
+                                 std::shared_ptr<const VerbatimLines>* keptFromNowOn = nullptr);
 
 }  // namespace verbatimlines

@@ -77,6 +77,8 @@ private slots:
     void saveAsMovesTheWindowToTheNewFile();
     void openAndSaveGiveTheFileBack_data();
     void openAndSaveGiveTheFileBack();
+    void editsSavedInTurnKeepTheBytesOfWhatWasNotTouched_data();
+    void editsSavedInTurnKeepTheBytesOfWhatWasNotTouched();
     void eachLineKeepsItsBreakThroughEdits_data();
     void eachLineKeepsItsBreakThroughEdits();
     void openedWindowTakesTheSizePreset_data();
@@ -297,6 +299,66 @@ void TextWindowTest::openAndSaveGiveTheFileBack()
     QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
     QVERIFY(fixture.dialogs().questions.isEmpty());
     QCOMPARE(readFileBytes(path), afterTyping);
+}
+
+// A step of editsSavedInTurnKeepTheBytesOfWhatWasNotTouched that saves rather than types.
+constexpr int kSave = -1;
+
+void TextWindowTest::editsSavedInTurnKeepTheBytesOfWhatWasNotTouched_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("at");  // where each text is typed, or kSave; saved at the end
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QByteArray>("afterTyping");
+
+    // 日本語の文です。 / 纊髙Ⅰ∵㈱￢ⅰ in the NEC-selected and IBM rows, which the encoder writes otherwise.
+    const QByteArray common = encoded("Shift_JIS", QStringLiteral("日本語の文です。\n"));
+    const QByteArray line("\xED\x40\xEE\xE0\xFA\x4A\xFA\x5B\xFA\x58\xEE\xF9\xEE\xEF");
+    QTest::newRow("shift_jis: typed after the third character, saved, typed at the end")
+        << common + line << QList<int>{12, kSave, 17} << QStringList{"X", {}, "Y"}
+        << common + line.first(6) + "X" + line.sliced(6) + "Y";
+    // 40 lines added above it and 40 below, saved, and as many again: it moved 80 lines from where
+    // it was read, but 40 from where it was last saved.
+    const QString lines = QStringLiteral("a\n").repeated(40);
+    QTest::newRow("shift_jis: moved 40 lines twice, saved between, and edited")
+        << common + line + "\nb" << QList<int>{17, 9, kSave, 177, 89, 171}
+        << QStringList{lines, lines, {}, lines, lines, "X"}
+        << common + lines.repeated(2).toLatin1() + line.first(4) + "X" + line.sliced(4) + "\n"
+            + lines.repeated(2).toLatin1() + "b";
+    // ¦ read as 8F A2 C3 (JIS X 0212), which ICU's encoder has no way to write.
+    const QByteArray eucCommon = encoded("EUC-JP", QStringLiteral("日本語の文です。\n"));
+    QTest::newRow("euc-jp: another line than ¦'s edited")
+        << eucCommon + "\x8F\xA2\xC3\xA4\xA2\n\xA4\xA4" << QList<int>{14} << QStringList{"う"}
+        << eucCommon + "\x8F\xA2\xC3\xA4\xA2\n\xA4\xA4\xA4\xA6";
+}
+
+void TextWindowTest::editsSavedInTurnKeepTheBytesOfWhatWasNotTouched()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, at);
+    QFETCH(QStringList, typed);
+    QFETCH(QByteArray, afterTyping);
+
+    AppFixture fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("doc.txt"));
+    writeFileBytes(path, bytes);
+    const platform::FolderItem file(path);
+    TextWindow::openDocument(&file);
+    TextWindow* window = newestEditorWindow();
+    QVERIFY(window);
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        if (at[i] == kSave) {
+            QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+            continue;
+        }
+        window->TextField->setSelStart(at[i]);
+        QInputMethodEvent typing;
+        typing.setCommitString(typed[i]);
+        QCoreApplication::sendEvent(window->TextField->textEdit(), &typing);
+    }
+    QVERIFY(AppFixture::choose(QStringLiteral("FileSave")));
+    QVERIFY2(fixture.dialogs().questions.isEmpty(), "saved in its own encoding");
+    QCOMPARE(readFileBytes(path).toHex(' '), afterTyping.toHex(' '));
 }
 
 using LineEdit = std::function<void(TextWindow&)>;
