@@ -52,6 +52,7 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const pl
         || givesBack(encoding, reading.text, reading.body, stop);
     DecodedDocument out;
     platform::SplitLines lines = platform::splitLineBreaks(std::move(reading.text), stop);
+    stop();
     out.text = std::move(lines.text);
     out.lineBreaks = std::move(lines.breaks);
     out.format.encoding = encoding;
@@ -61,7 +62,6 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const pl
         return out;
     if (!japaneseName(encoding))
         return std::nullopt;
-    stop();
     out.format.verbatimLines = verbatimlines::of(out.text, reading.body, encoding);
     stop();
     if (!out.format.verbatimLines || DocumentFile::encode(out.text, out.lineBreaks, out.format) != reading.body)

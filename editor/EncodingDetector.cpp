@@ -244,13 +244,20 @@ void tallyRun(Encoding encoding, QByteArrayView bytes, qsizetype from, qsizetype
 // judge a few words (it takes 日本語 in Shift_JIS for Windows-1252). They read as Japanese when more
 // of their characters (kana weighed as above) are common in Japanese text than not; a tie goes to
 // Windows-1252, which gives any bytes back as they were read.
-bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, Encoding encoding)
+bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, Encoding encoding,
+                     const platform::StopCheck& stop)
 {
+    // A character at a time, which takes a while for a megabyte: `stop` is looked at every 64 kB.
+    constexpr qsizetype kLookInterval = 64 * 1024;
     Tally tally;
     qsizetype budget = kSample;  // a telling line can be the whole document
     for (const ByteRange& range : lines) {
         const QByteArrayView stretch = bytes.first(std::min(range.to, range.from + budget));
-        for (qsizetype at = range.from; at < stretch.size();) {
+        for (qsizetype at = range.from, nextLook = at; at < stretch.size();) {
+            if (at >= nextLook) {
+                stop();
+                nextLook = at + kLookInterval;
+            }
             if (static_cast<unsigned char>(stretch[at]) < 0x80) {
                 ++at;
                 continue;
@@ -363,7 +370,7 @@ bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(Enco
     }
     for (std::size_t i = 0; i < std::size(readings); ++i) {
         if (!offered[i] && readings[i].linesDecode()
-            && readsAsJapanese(bytes, lines, readings[i].encoding()) && offerWhole(i)) {
+            && readsAsJapanese(bytes, lines, readings[i].encoding(), stop) && offerWhole(i)) {
             return true;
         }
     }

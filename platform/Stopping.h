@@ -12,7 +12,7 @@ namespace platform {
 // characters: each piece takes a few milliseconds of its thread's time, so that a stop is seen
 // within a tenth of a second or so even on a busy machine, and the looks cost nothing beside the
 // work.
-inline constexpr qsizetype kStopLookInterval = 256 * 1024;
+inline constexpr qsizetype kStopLookInterval = 128 * 1024;
 
 // What work that was given up throws from where it looked, so that all it made goes with the
 // unwinding. Not a std::exception: it is no failure, and nothing is to report it.

@@ -53,10 +53,16 @@ double threadCpuMilliseconds()
 }
 
 // The most CPU time a reading may spend between two looks for a stop, or from its start to the
-// first or from the last to its end: 15 to 25 ms here, busy or not, and a few times that under the
-// sanitizers. A step of the reading that does not look goes through the whole of the test's
-// documents at once: 300 ms or more.
-constexpr double kLongestWorkBetweenLooksMs = 150;
+// first: 5 to 25 ms here, busy or not. A step of the reading that does not look goes through the
+// whole of the test's documents at once: 150 ms or more.
+constexpr double kLongestWorkBetweenLooksMs = 80;
+// Not told under the sanitizers: their allocator takes up to 0.6 s of CPU to let go of a block of
+// these documents' size on a busy machine, as long as a step without a look takes there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWorkBetweenLooksIsTold = false;
+#else
+constexpr bool kWorkBetweenLooksIsTold = true;
+#endif
 
 }  // namespace
 
@@ -573,24 +579,38 @@ void DocumentFileTest::aReadingLooksForAStopOften()
     QFETCH(QString, line);
     QFETCH(Encoding, encoding);
 
-    constexpr qsizetype kDocumentBytes = 32 * 1024 * 1024;
+    constexpr qsizetype kDocumentBytes = 48 * 1024 * 1024;
     const QString text = line.repeated(kDocumentBytes / encoded(encodingName.constData(), line).size());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.txt"));
     writeFileBytes(path, byteOrderMark + encoded(encodingName.constData(), text));
 
-    std::vector<double> looks{threadCpuMilliseconds()};
-    const DocumentFile::ReadResult read =
-        DocumentFile::read(path, platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
-    looks.push_back(threadCpuMilliseconds());
+    // The work from the start to the first look, and between looks: the bytes read from the file,
+    // and the CPU time. The last look comes once the work is done: what follows it only lets go of
+    // memory, as giving up would.
+    struct Look {
+        qint64 bytesRead;
+        double cpuMs;
+    };
+    std::vector<Look> looks{{bytesReadByThisProcess(), threadCpuMilliseconds()}};
+    const DocumentFile::ReadResult read = DocumentFile::read(path, platform::StopCheck([&looks] {
+        looks.push_back({bytesReadByThisProcess(), threadCpuMilliseconds()});
+    }));
     QVERIFY2(read.document, qPrintable(read.error));
     QCOMPARE(read.document->format.encoding, encoding);
     QVERIFY(read.document->text == QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    qint64 mostRead = 0;
     double longest = 0;
-    for (std::size_t i = 1; i < looks.size(); ++i)
-        longest = std::max(longest, looks[i] - looks[i - 1]);
-    QVERIFY2(longest < kLongestWorkBetweenLooksMs,
-             qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 2)));
+    for (std::size_t i = 1; i < looks.size(); ++i) {
+        mostRead = std::max(mostRead, looks[i].bytesRead - looks[i - 1].bytesRead);
+        longest = std::max(longest, looks[i].cpuMs - looks[i - 1].cpuMs);
+    }
+    // A piece of the file at a time (and a line of /proc, which each look reads).
+    QCOMPARE_LE(mostRead, platform::kStopLookInterval + 4096);
+    if (kWorkBetweenLooksIsTold) {
+        QVERIFY2(longest < kLongestWorkBetweenLooksMs,
+                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 1)));
+    }
 
     // Stopped halfway, it ends there.
     const int halfway = static_cast<int>(looks.size() / 2);
