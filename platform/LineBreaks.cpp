@@ -31,10 +31,16 @@ QString withLineFeeds(QString text)
 SplitLines splitLineBreaks(QString text, const StopCheck& stop)
 {
     SplitLines out;
-    const bool unicodeBreaks = std::any_of(kUnicodeBreaks, std::end(kBreakTexts), [&text](QStringView breakText) {
-        return text.contains(breakText.front());
-    });
-    if (!text.contains(QLatin1Char('\r')) && !unicodeBreaks) {
+    // Each piece searched for each break while it is at hand, rather than the whole text once for each.
+    bool otherBreaks = false;
+    for (qsizetype from = 0; from < text.size() && !otherBreaks; from += kStopLookInterval) {
+        stop();
+        const QStringView piece = QStringView(text).sliced(from, std::min(kStopLookInterval, text.size() - from));
+        otherBreaks = piece.contains(QLatin1Char('\r'))
+            || std::any_of(kUnicodeBreaks, std::end(kBreakTexts),
+                           [&piece](QStringView breakText) { return piece.contains(breakText.front()); });
+    }
+    if (!otherBreaks) {
         out.text = std::move(text);  // "\n" alone, or no break at all
         return out;
     }
