@@ -97,6 +97,7 @@ private slots:
     void aCharacterAcrossAPieceReadsWhole();
     void aReadingLooksForAStopOften_data();
     void aReadingLooksForAStopOften();
+    void aReadingStopsAtTheLookThatSeesTheStop();
 };
 
 void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack_data()
@@ -509,8 +510,8 @@ void DocumentFileTest::readTakesTheWholeFileWhateverSizeItClaims()
 
 void DocumentFileTest::aCharacterAcrossAPieceReadsWhole_data()
 {
-    // A large document is decoded a megabyte at a time, each piece ending where a character starts:
-    // here a character of several bytes stands across the end of the first megabyte (of the bytes
+    // A large document is decoded a piece at a time, each piece ending where a character starts:
+    // here a character of several bytes stands across the end of the first piece (of the bytes
     // after the byte-order mark).
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Encoding>("encoding");
@@ -519,15 +520,15 @@ void DocumentFileTest::aCharacterAcrossAPieceReadsWhole_data()
     const qsizetype piece = platform::kStopLookInterval;
     const QString utf8 = QString(piece - 1, QLatin1Char('a')) + QStringLiteral("あ\n");
     QTest::newRow("UTF-8") << utf8.toUtf8() << Encoding::Utf8 << utf8;
-    // The pair's low surrogate starts the second megabyte.
+    // The pair's low surrogate starts the second piece.
     const QString pair = QString(piece / 2 - 1, QLatin1Char('a')) + QStringLiteral("😀b");
     QTest::newRow("UTF-16LE, a surrogate pair") << QByteArray("\xFF\xFE") + encoded("UTF-16LE", pair)
                                                 << Encoding::Utf16LE << pair;
     QTest::newRow("UTF-16BE, a surrogate pair") << QByteArray("\xFE\xFF") + encoded("UTF-16BE", pair)
                                                 << Encoding::Utf16BE << pair;
     for (const auto& [name, encoding] : {std::pair{"Shift_JIS", Encoding::ShiftJis}, std::pair{"EUC-JP", Encoding::EucJp}}) {
-        // Japanese lines, letters up to the megabyte's last byte, and kanji from there on: the
-        // second byte of the first is the megabyte's end.
+        // Japanese lines, letters up to the piece's last byte, and kanji from there on: the
+        // second byte of the first is the piece's end.
         QString text;
         while (encoded(name, text).size() < piece / 2)
             text += kJapaneseLong[1] + QLatin1Char('\n');
@@ -549,9 +550,9 @@ void DocumentFileTest::aCharacterAcrossAPieceReadsWhole()
 
 void DocumentFileTest::aReadingLooksForAStopOften_data()
 {
-    // Large documents that take each way through the reading: the file's bytes, the encodings tried
-    // on them, the character-set detector, the check that the text gives the bytes back, and the
-    // line breaks made "\n".
+    // Large documents that take each way through the decoding: the encodings tried on the bytes,
+    // the character-set detector, the check that the text gives the bytes back, and the line breaks
+    // made "\n".
     QTest::addColumn<QByteArray>("byteOrderMark");
     QTest::addColumn<QByteArray>("encodingName");  // Qt's
     QTest::addColumn<QString>("line");  // repeated to fill the document
@@ -572,54 +573,60 @@ void DocumentFileTest::aReadingLooksForAStopOften_data()
 
 void DocumentFileTest::aReadingLooksForAStopOften()
 {
-    // A reading nobody waits for any more is given up at its next look for a stop: it looks often
-    // enough, at each step, that a stop is seen within a few hundredths of a second of its work.
+    // A reading nobody waits for any more is given up at its next look for a stop: its decoding
+    // looks often enough, at each step, that a stop is seen within a few hundredths of a second of
+    // its work. (The reading of the file is counted in bytes by aReadingStopsAtTheLookThatSeesTheStop.)
     QFETCH(QByteArray, byteOrderMark);
     QFETCH(QByteArray, encodingName);
     QFETCH(QString, line);
     QFETCH(Encoding, encoding);
 
     constexpr qsizetype kDocumentBytes = 48 * 1024 * 1024;
-    const QString text = line.repeated(kDocumentBytes / encoded(encodingName.constData(), line).size());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("large.txt"));
-    writeFileBytes(path, byteOrderMark + encoded(encodingName.constData(), text));
+    const QByteArray lineBytes = encoded(encodingName.constData(), line);
+    const qsizetype lines = kDocumentBytes / lineBytes.size();
+    const QByteArray bytes = byteOrderMark + lineBytes.repeated(lines);
 
-    // The work from the start to the first look, and between looks: the bytes read from the file,
-    // and the CPU time. The last look comes once the work is done: what follows it only lets go of
-    // memory, as giving up would.
-    struct Look {
-        qint64 bytesRead;
-        double cpuMs;
-    };
-    std::vector<Look> looks{{bytesReadByThisProcess(), threadCpuMilliseconds()}};
-    const DocumentFile::ReadResult read = DocumentFile::read(path, platform::StopCheck([&looks] {
-        looks.push_back({bytesReadByThisProcess(), threadCpuMilliseconds()});
-    }));
-    QVERIFY2(read.document, qPrintable(read.error));
-    QCOMPARE(read.document->format.encoding, encoding);
-    QVERIFY(read.document->text == QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    qint64 mostRead = 0;
+    // The CPU time from the start to the first look, and between looks. The last look comes once
+    // the work is done: what follows it only lets go of memory, as giving up would.
+    std::vector<double> looks{threadCpuMilliseconds()};
+    const DecodedDocument document =
+        DocumentFile::decode(bytes, platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
+    QCOMPARE(document.format.encoding, encoding);
+    QVERIFY(document.text == QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")).repeated(lines));
     double longest = 0;
-    for (std::size_t i = 1; i < looks.size(); ++i) {
-        mostRead = std::max(mostRead, looks[i].bytesRead - looks[i - 1].bytesRead);
-        longest = std::max(longest, looks[i].cpuMs - looks[i - 1].cpuMs);
-    }
-    // A piece of the file at a time (and a line of /proc, which each look reads).
-    QCOMPARE_LE(mostRead, platform::kStopLookInterval + 4096);
+    for (std::size_t i = 1; i < looks.size(); ++i)
+        longest = std::max(longest, looks[i] - looks[i - 1]);
     if (kWorkBetweenLooksIsTold) {
         QVERIFY2(longest < kLongestWorkBetweenLooksMs,
                  qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 1)));
     }
+}
 
-    // Stopped halfway, it ends there.
-    const int halfway = static_cast<int>(looks.size() / 2);
-    int seen = 0;
-    QVERIFY_THROWS_EXCEPTION(platform::Stopped, DocumentFile::read(path, platform::StopCheck([&seen, halfway] {
-                                 if (++seen == halfway)
-                                     throw platform::Stopped();
-                             })));
-    QCOMPARE(seen, halfway);
+void DocumentFileTest::aReadingStopsAtTheLookThatSeesTheStop()
+{
+    // The file is read a piece at a time, with a look before each. Stopped at any of its looks, from
+    // the first (before the file is read) to the last (after the line breaks), the reading ends
+    // there: what the look throws comes out of it, and it looks no more.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    writeFileBytes(path, encoded("Shift_JIS", kJapaneseLong[0] + QStringLiteral("\r\n")).repeated(20'000));
+    std::vector<qint64> bytesRead{bytesReadByThisProcess()};
+    QVERIFY(DocumentFile::read(path, platform::StopCheck([&bytesRead] { bytesRead.push_back(bytesReadByThisProcess()); }))
+                .document);
+    qint64 mostRead = 0;
+    for (std::size_t i = 1; i < bytesRead.size(); ++i)
+        mostRead = std::max(mostRead, bytesRead[i] - bytesRead[i - 1]);
+    QCOMPARE_LE(mostRead, platform::kStopLookInterval + 4096);  // and a line of /proc, which each look reads
+
+    const int looks = static_cast<int>(bytesRead.size() - 1);
+    for (const int at : {1, looks / 4, looks / 2, looks * 3 / 4, looks}) {
+        int seen = 0;
+        QVERIFY_THROWS_EXCEPTION(platform::Stopped, DocumentFile::read(path, platform::StopCheck([&seen, at] {
+                                     if (++seen == at)
+                                         throw platform::Stopped();
+                                 })));
+        QCOMPARE(seen, at);
+    }
 }
 
 QTEST_GUILESS_MAIN(DocumentFileTest)
