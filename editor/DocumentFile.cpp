@@ -21,15 +21,38 @@ namespace {
 
 using namespace textcodecs;
 
+// Whether the text written in the encoding gives the bytes back: piece by piece, looking at `stop`
+// before each, and no further than the first piece that differs.
+bool givesBack(Encoding encoding, QStringView text, QByteArrayView bytes, const platform::StopCheck& stop)
+{
+    Encoder encoder(encoding);
+    // ISO-2022-JP goes whole: its encoder ends each piece back in ASCII, where the bytes need not.
+    const qsizetype pieceLength = encoding == Encoding::Iso2022Jp ? text.size() : platform::kStopLookInterval / 2;
+    qsizetype at = 0;
+    for (qsizetype from = 0; from < text.size();) {
+        stop();
+        qsizetype to = std::min(from + pieceLength, text.size());
+        if (to < text.size() && text[to].isLowSurrogate())
+            ++to;  // a surrogate pair is written whole
+        const std::optional<QByteArray> piece = encoder(text.sliced(from, to - from));
+        if (!piece || piece->size() > bytes.size() - at || bytes.sliced(at, piece->size()) != QByteArrayView(*piece))
+            return false;
+        at += piece->size();
+        from = to;
+    }
+    return at == bytes.size();
+}
+
 // The document the bytes make in the encoding, when its text gives the same bytes back.
-std::optional<DecodedDocument> exactDocument(EncodingReading&& reading)
+std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const platform::StopCheck& stop)
 {
     const Encoding encoding = reading.encoding;
     // UTF-8 (valid) and Windows-1252 give every text back as it was read; the others are checked.
-    const bool same =
-        encoding == Encoding::Utf8 || encoding == Encoding::Windows1252 || Encoder(encoding)(reading.text) == reading.body;
+    const bool same = encoding == Encoding::Utf8 || encoding == Encoding::Windows1252
+        || givesBack(encoding, reading.text, reading.body, stop);
     DecodedDocument out;
-    platform::SplitLines lines = platform::splitLineBreaks(std::move(reading.text));
+    platform::SplitLines lines = platform::splitLineBreaks(std::move(reading.text), stop);
+    stop();
     out.text = std::move(lines.text);
     out.lineBreaks = std::move(lines.breaks);
     out.format.encoding = encoding;
@@ -40,6 +63,7 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading)
     if (!japaneseName(encoding))
         return std::nullopt;
     out.format.verbatimLines = verbatimlines::of(out.text, reading.body, encoding);
+    stop();
     if (!out.format.verbatimLines || DocumentFile::encode(out.text, out.lineBreaks, out.format) != reading.body)
         return std::nullopt;
     return out;
@@ -98,13 +122,16 @@ QString DocumentFormat::encodingName() const
     return {};
 }
 
-DecodedDocument DocumentFile::decode(const QByteArray& bytes)
+DecodedDocument DocumentFile::decode(const QByteArray& bytes, const platform::StopCheck& stop)
 {
     std::optional<DecodedDocument> document;
-    EncodingDetector::offer(bytes, [&document](EncodingReading&& reading) {
-        document = exactDocument(std::move(reading));
-        return document.has_value();
-    });
+    EncodingDetector::offer(
+        bytes,
+        [&document, &stop](EncodingReading&& reading) {
+            document = exactDocument(std::move(reading), stop);
+            return document.has_value();
+        },
+        stop);
     return std::move(*document);
 }
 
@@ -166,7 +193,7 @@ QString systemError()
 
 }  // namespace
 
-DocumentFile::ReadResult DocumentFile::read(const QString& path)
+DocumentFile::ReadResult DocumentFile::read(const QString& path, const platform::StopCheck& stop)
 {
     ReadResult result;
     const QByteArray name = QFile::encodeName(path);
@@ -203,7 +230,8 @@ DocumentFile::ReadResult DocumentFile::read(const QString& path)
         QByteArray bytes(std::min<qint64>(info.st_size, maximumSize) + 1, Qt::Uninitialized);
         qsizetype filled = 0;
         for (;;) {
-            const qint64 n = file.read(bytes.data() + filled, bytes.size() - filled);
+            stop();
+            const qint64 n = file.read(bytes.data() + filled, std::min(bytes.size() - filled, platform::kStopLookInterval));
             if (n < 0) {
                 result.error = file.errorString();
                 return result;
@@ -220,7 +248,7 @@ DocumentFile::ReadResult DocumentFile::read(const QString& path)
                 bytes.resize(std::min<qint64>(2 * filled, maximumSize + 1));
         }
         bytes.truncate(filled);
-        result.document = decode(bytes);
+        result.document = decode(bytes, stop);
     } catch (const std::bad_alloc&) {
         result.error = QStringLiteral("メモリーが足りません。");
     }

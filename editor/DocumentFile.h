@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Stopping.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,8 +49,9 @@ public:
     static constexpr qint64 maximumSize = 64 * 1024 * 1024;
 
     // The bytes read in the first encoding they could be in that gives them back exactly, in the
-    // order EncodingDetector offers them.
-    static DecodedDocument decode(const QByteArray& bytes);
+    // order EncodingDetector offers them. Looks at `stop` between pieces of its work, and lets what
+    // it throws through.
+    static DecodedDocument decode(const QByteArray& bytes, const platform::StopCheck& stop = {});
     // The text in the format's encoding, each "\n" written as the break lineBreaks gives it (0, or
     // no lineBreaks at all: the format's lineBreak); nothing when a character cannot be written in
     // that encoding.
@@ -63,8 +66,10 @@ public:
         QString error;  // why the file could not be read, when it could not
     };
     // Reads the whole of a regular file of at most maximumSize bytes; anything else (a folder, a
-    // device, a pipe, a larger file) is refused with the reason, without reading from it.
-    static ReadResult read(const QString& path);
+    // device, a pipe, a larger file) is refused with the reason, without reading from it. Looks at
+    // `stop` between pieces of its work, from the reading of the file to the end of its decoding,
+    // and lets what it throws through.
+    static ReadResult read(const QString& path, const platform::StopCheck& stop = {});
     // Why a regular file of this many bytes is not read; empty when it is small enough.
     static QString sizeRefusal(qint64 size);
     // Writes the bytes through a temporary file that replaces the old file only once it is

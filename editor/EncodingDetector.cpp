@@ -27,17 +27,17 @@ enum class Telling {
     Escapes,  // what ISO-2022-JP switches its character sets with
 };
 
-// Where the next byte of the kind is, at or after `from`; -1 when there is none.
-qsizetype nextTellingByte(QByteArrayView bytes, qsizetype from, Telling telling)
+// Where the first byte of the kind is; -1 when there is none.
+qsizetype firstTellingByte(QByteArrayView bytes, Telling telling)
 {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     if (telling == Telling::Escapes) {
-        const void* at = std::memchr(begin + from, '\x1b', end - begin - from);
+        const void* at = std::memchr(begin, '\x1b', end - begin);
         return at ? static_cast<const char*>(at) - begin : -1;
     }
     // Eight bytes at a time: a log's megabytes of ASCII pass at the speed of memory.
-    const char* p = begin + from;
+    const char* p = begin;
     for (; end - p >= 8; p += 8) {
         quint64 word;
         std::memcpy(&word, p, sizeof word);
@@ -51,6 +51,22 @@ qsizetype nextTellingByte(QByteArrayView bytes, qsizetype from, Telling telling)
     return -1;
 }
 
+// Where the first byte `find` finds in the bytes from `from` on is; -1 when there is none. Searched
+// piece by piece, looking at `stop` before each: a stretch of ASCII, or a line, can be the whole
+// document.
+template <class Find>
+qsizetype findInPieces(QByteArrayView bytes, qsizetype from, const platform::StopCheck& stop, const Find& find)
+{
+    for (; from < bytes.size(); from += platform::kStopLookInterval) {
+        stop();
+        if (const qsizetype at = find(bytes.sliced(from, std::min(platform::kStopLookInterval, bytes.size() - from)));
+            at >= 0) {
+            return from + at;
+        }
+    }
+    return -1;
+}
+
 // A stretch of whole lines of a document's bytes.
 struct ByteRange {
     qsizetype from = 0;
@@ -60,19 +76,23 @@ struct ByteRange {
 // The lines that hold a byte of the kind, in the document's order, up to about kSample bytes (a
 // line is taken whole however long it is); lines that follow each other make one range. No
 // character of the encodings judged here holds "\n", so each range decodes on its own.
-std::vector<ByteRange> tellingLines(QByteArrayView bytes, Telling telling)
+std::vector<ByteRange> tellingLines(QByteArrayView bytes, Telling telling, const platform::StopCheck& stop)
 {
     std::vector<ByteRange> lines;
     qsizetype taken = 0;
     for (qsizetype next = 0; taken < kSample && next < bytes.size();) {
-        const qsizetype at = nextTellingByte(bytes, next, telling);
+        const qsizetype at =
+            findInPieces(bytes, next, stop, [telling](QByteArrayView piece) { return firstTellingByte(piece, telling); });
         if (at < 0)
             break;
         const auto lineStart = std::find(std::make_reverse_iterator(bytes.begin() + at),
                                          std::make_reverse_iterator(bytes.begin() + next), '\n');
         const qsizetype from = lineStart.base() - bytes.begin();
-        const void* lineEnd = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
-        const qsizetype to = lineEnd ? static_cast<const char*>(lineEnd) - bytes.data() + 1 : bytes.size();
+        const qsizetype lineEnd = findInPieces(bytes, at, stop, [](QByteArrayView piece) {
+            const void* found = std::memchr(piece.data(), '\n', piece.size());
+            return found ? static_cast<const char*>(found) - piece.data() : qsizetype(-1);
+        });
+        const qsizetype to = lineEnd >= 0 ? lineEnd + 1 : bytes.size();
         if (!lines.empty() && lines.back().to == from)
             lines.back().to = to;
         else
@@ -84,20 +104,25 @@ std::vector<ByteRange> tellingLines(QByteArrayView bytes, Telling telling)
 }
 
 // The character-set detector's name for the lines' character set, in capitals; empty when it
-// cannot tell. It takes a tenth of a second for a megabyte.
-QByteArray detectedCharset(QByteArrayView bytes, const std::vector<ByteRange>& lines)
+// cannot tell. It takes a tenth of a second for a megabyte: it is fed 64 kB at a time, looking at
+// `stop` before each.
+QByteArray detectedCharset(QByteArrayView bytes, const std::vector<ByteRange>& lines, const platform::StopCheck& stop)
 {
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
                                                                                            uchardet_delete);
     if (!detector)
         return {};
+    constexpr qsizetype kFeed = 64 * 1024;
     qsizetype fed = 0;
     for (const ByteRange& range : lines) {
         const qsizetype size = std::min(range.to - range.from, kSample - fed);
         if (size <= 0)
             break;
-        if (uchardet_handle_data(detector.get(), bytes.data() + range.from, size) != 0)
-            return {};
+        for (qsizetype from = 0; from < size; from += kFeed) {
+            stop();
+            if (uchardet_handle_data(detector.get(), bytes.data() + range.from + from, std::min(kFeed, size - from)) != 0)
+                return {};
+        }
         fed += size;
     }
     uchardet_data_end(detector.get());
@@ -219,13 +244,20 @@ void tallyRun(Encoding encoding, QByteArrayView bytes, qsizetype from, qsizetype
 // judge a few words (it takes 日本語 in Shift_JIS for Windows-1252). They read as Japanese when more
 // of their characters (kana weighed as above) are common in Japanese text than not; a tie goes to
 // Windows-1252, which gives any bytes back as they were read.
-bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, Encoding encoding)
+bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, Encoding encoding,
+                     const platform::StopCheck& stop)
 {
+    // A character at a time, which takes a while for a megabyte: `stop` is looked at every 64 kB.
+    constexpr qsizetype kLookInterval = 64 * 1024;
     Tally tally;
     qsizetype budget = kSample;  // a telling line can be the whole document
     for (const ByteRange& range : lines) {
         const QByteArrayView stretch = bytes.first(std::min(range.to, range.from + budget));
-        for (qsizetype at = range.from; at < stretch.size();) {
+        for (qsizetype at = range.from, nextLook = at; at < stretch.size();) {
+            if (at >= nextLook) {
+                stop();
+                nextLook = at + kLookInterval;
+            }
             if (static_cast<unsigned char>(stretch[at]) < 0x80) {
                 ++at;
                 continue;
@@ -250,10 +282,12 @@ bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, 
 // the encoding fail and which the Japanese test reads, then the whole from those lines and the rest.
 class TwoByteReading {
 public:
-    TwoByteReading(Encoding encoding, QByteArrayView bytes, const std::vector<ByteRange>& lines)
+    TwoByteReading(Encoding encoding, QByteArrayView bytes, const std::vector<ByteRange>& lines,
+                   const platform::StopCheck& stop)
         : m_encoding(encoding)
         , m_bytes(bytes)
         , m_lines(lines)
+        , m_stop(stop)
         , m_decoder(encoding)
     {
         qsizetype space = 0;
@@ -262,7 +296,7 @@ public:
         m_linesText.resize(space);
         QChar* out = m_linesText.data();
         for (const ByteRange& range : lines) {
-            out = m_decoder.appendTo(out, bytes.sliced(range.from, range.to - range.from));
+            out = m_decoder.appendTo(out, bytes.sliced(range.from, range.to - range.from), m_stop);
             m_lineEnds.push_back(out - m_linesText.constData());
         }
         m_linesText.truncate(out - m_linesText.constData());
@@ -289,7 +323,7 @@ public:
         QChar* out = text.data();
         std::size_t line = 0;
         gaps([&](QByteArrayView gap) {
-            out = m_decoder.appendTo(out, gap);
+            out = m_decoder.appendTo(out, gap, m_stop);
             if (line == m_lines.size())
                 return;
             const qsizetype from = line == 0 ? 0 : m_lineEnds[line - 1];
@@ -306,16 +340,18 @@ private:
     Encoding m_encoding;
     QByteArrayView m_bytes;
     const std::vector<ByteRange>& m_lines;
+    const platform::StopCheck& m_stop;
     StrictDecoder m_decoder;
     QString m_linesText;
     std::vector<qsizetype> m_lineEnds;  // where each range's text ends in m_linesText
 };
 
-bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept)
+bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept,
+                          const platform::StopCheck& stop)
 {
-    const std::vector<ByteRange> lines = tellingLines(bytes, Telling::HighBytes);
+    const std::vector<ByteRange> lines = tellingLines(bytes, Telling::HighBytes, stop);
     // EUC-JP first: its bytes often decode cleanly as Shift_JIS too, as half-width kana.
-    TwoByteReading readings[] = {{Encoding::EucJp, bytes, lines}, {Encoding::ShiftJis, bytes, lines}};
+    TwoByteReading readings[] = {{Encoding::EucJp, bytes, lines, stop}, {Encoding::ShiftJis, bytes, lines, stop}};
     bool offered[std::size(readings)] = {};
     const auto offerWhole = [&](std::size_t i) {
         offered[i] = true;
@@ -328,13 +364,13 @@ bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(Enco
         if (!readings[i].linesDecode())
             continue;
         if (!detected)
-            detected = detectedCharset(bytes, lines);
+            detected = detectedCharset(bytes, lines, stop);
         if (*detected == detectorName(readings[i].encoding()) && offerWhole(i))
             return true;
     }
     for (std::size_t i = 0; i < std::size(readings); ++i) {
         if (!offered[i] && readings[i].linesDecode()
-            && readsAsJapanese(bytes, lines, readings[i].encoding()) && offerWhole(i)) {
+            && readsAsJapanese(bytes, lines, readings[i].encoding(), stop) && offerWhole(i)) {
             return true;
         }
     }
@@ -343,31 +379,32 @@ bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(Enco
 
 }  // namespace
 
-void EncodingDetector::offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept)
+void EncodingDetector::offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept,
+                             const platform::StopCheck& stop)
 {
     for (const auto& [encoding, mark] : kByteOrderMarks) {
         if (!bytes.startsWith(mark))
             continue;
         const QByteArrayView body = QByteArrayView(bytes).sliced(mark.size());
-        if (std::optional<QString> text = decodeStrictly(encoding, body)) {
+        if (std::optional<QString> text = decodeStrictly(encoding, body, stop)) {
             if (accept({encoding, true, body, std::move(*text)}))
                 return;
         }
     }
-    if (std::optional<QString> text = decodeStrictly(Encoding::Utf8, bytes)) {
+    if (std::optional<QString> text = decodeStrictly(Encoding::Utf8, bytes, stop)) {
         // ISO-2022-JP is 7-bit, and so valid UTF-8 as well: its escapes give it away.
         if (bytes.contains('\x1b')
-            && detectedCharset(bytes, tellingLines(bytes, Telling::Escapes)) == detectorName(Encoding::Iso2022Jp)) {
-            std::optional<QString> jis = decodeStrictly(Encoding::Iso2022Jp, bytes);
+            && detectedCharset(bytes, tellingLines(bytes, Telling::Escapes, stop), stop) == detectorName(Encoding::Iso2022Jp)) {
+            std::optional<QString> jis = decodeStrictly(Encoding::Iso2022Jp, bytes, stop);
             if (jis && accept({Encoding::Iso2022Jp, false, bytes, std::move(*jis)}))
                 return;
         }
         if (accept({Encoding::Utf8, false, bytes, std::move(*text)}))
             return;
     }
-    if (offerTwoByteJapanese(bytes, accept))
+    if (offerTwoByteJapanese(bytes, accept, stop))
         return;
-    accept({Encoding::Windows1252, false, bytes, decodeWindows1252(bytes)});
+    accept({Encoding::Windows1252, false, bytes, decodeWindows1252(bytes, stop)});
 }
 
 EncodingReading EncodingDetector::likeliest(const QByteArray& bytes)

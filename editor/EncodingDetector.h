@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DocumentFile.h"
+#include "platform/Stopping.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,8 +32,10 @@ struct EncodingReading {
 class EncodingDetector {
 public:
     // Offers each reading in turn until `accept` takes one; Windows-1252 is offered last, always. The
-    // readings' bodies point into the bytes. Each encoding's text is decoded once.
-    static void offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept);
+    // readings' bodies point into the bytes. Each encoding's text is decoded once, piece by piece,
+    // looking at `stop` before each.
+    static void offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept,
+                      const platform::StopCheck& stop = {});
     // The reading offered first.
     static EncodingReading likeliest(const QByteArray& bytes);
 };

@@ -124,43 +124,94 @@ void makeQtEncoder(std::optional<QStringEncoder>& slot, Encoding encoding)
         slot.emplace();
 }
 
+// Where a piece of the bytes that starts at `from`, a character's start, ends: about
+// kStopLookInterval on, at the start of a character, so that the piece decodes on its own and a
+// stop is looked for often. ISO-2022-JP goes whole: what its escapes switch to holds for the bytes
+// that follow.
+qsizetype pieceEnd(Encoding encoding, QByteArrayView bytes, qsizetype from)
+{
+    qsizetype end = from + platform::kStopLookInterval;  // a multiple of 4 on, as UTF-16 and -32 need
+    if (end >= bytes.size() || encoding == Encoding::Iso2022Jp)
+        return bytes.size();
+    const auto byteAt = [&bytes](qsizetype at) { return static_cast<unsigned char>(bytes[at]); };
+    switch (encoding) {
+    case Encoding::Utf8:
+        // A byte 10xxxxxx goes on with the character before it.
+        while (end < bytes.size() && (byteAt(end) & 0xC0) == 0x80)
+            ++end;
+        break;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        // A low surrogate ends the pair that its high one starts.
+        const qsizetype high = encoding == Encoding::Utf16LE ? 1 : 0;
+        if (end + 1 < bytes.size() && (byteAt(end + high) & 0xFC) == 0xDC)
+            end += 2;
+        break;
+    }
+    case Encoding::ShiftJis:
+    case Encoding::EucJp:
+        // A byte below 0x40 (a digit, a space, a line break) is a character of its own in both: none
+        // of their characters of two or three bytes holds one. A piece without one (kanji and kana
+        // alone) is walked character by character.
+        for (qsizetype at = end; at > from; --at) {
+            if (byteAt(at - 1) < 0x40)
+                return at;
+        }
+        for (end = from; end < from + platform::kStopLookInterval;)
+            end += characterLength(encoding, bytes, end);
+        break;
+    default:
+        break;
+    }
+    return std::min(end, bytes.size());
+}
+
 }  // namespace
 
-QString decodeWindows1252(QByteArrayView bytes)
+QString decodeWindows1252(QByteArrayView bytes, const platform::StopCheck& stop)
 {
-    QString text = QString::fromLatin1(bytes);
-    for (QChar& c : text) {
-        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
-            c = QChar(kWindows1252[c.unicode() - 0x80]);
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype from = 0; from < bytes.size(); from += platform::kStopLookInterval) {
+        stop();
+        const QByteArrayView piece = bytes.sliced(from, std::min(platform::kStopLookInterval, bytes.size() - from));
+        QChar* out = text.data() + from;
+        for (const char byte : piece) {
+            const auto b = static_cast<unsigned char>(byte);
+            *out++ = b >= 0x80 && b < 0xA0 ? QChar(kWindows1252[b - 0x80]) : QChar(b);
+        }
     }
     return text;
 }
 
 StrictDecoder::StrictDecoder(Encoding encoding)
-    : m_decoder(qtDecoder(encoding))
+    : m_encoding(encoding)
+    , m_decoder(qtDecoder(encoding))
 {
 }
 
-QString StrictDecoder::operator()(QByteArrayView bytes)
+QChar* StrictDecoder::appendTo(QChar* out, QByteArrayView bytes, const platform::StopCheck& stop)
 {
-    return m_decoder.decode(bytes);
+    for (qsizetype from = 0; from < bytes.size() && !failed();) {
+        stop();
+        const qsizetype to = pieceEnd(m_encoding, bytes, from);
+        out = m_decoder.appendToBuffer(out, bytes.sliced(from, to - from));
+        from = to;
+    }
+    return out;
 }
 
-QChar* StrictDecoder::appendTo(QChar* out, QByteArrayView bytes)
-{
-    return m_decoder.appendToBuffer(out, bytes);
-}
-
-std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes)
+std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes, const platform::StopCheck& stop)
 {
     if (encoding == Encoding::Windows1252)
-        return decodeWindows1252(bytes);
+        return decodeWindows1252(bytes, stop);
     StrictDecoder decoder(encoding);
     if (decoder.failed())
         return std::nullopt;
-    QString text = decoder(bytes);
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    const QChar* const end = decoder.appendTo(text.data(), bytes, stop);
     if (decoder.failed())
         return std::nullopt;
+    text.truncate(end - text.constData());
     return text;
 }
 

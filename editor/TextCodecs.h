@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DocumentFile.h"
+#include "platform/Stopping.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -34,7 +35,7 @@ bool isUtf16Or32(Encoding encoding);
 qsizetype characterLength(Encoding encoding, QByteArrayView bytes, qsizetype at);
 
 // Windows-1252; the five bytes it leaves undefined stand for themselves, as in Latin-1.
-QString decodeWindows1252(QByteArrayView bytes);
+QString decodeWindows1252(QByteArrayView bytes, const platform::StopCheck& stop = {});
 
 // Decodes bytes in one of the Unicode or Japanese encodings, piece by piece, each piece on its own:
 // a piece must hold whole characters. Once a piece held bytes that are not valid in the encoding,
@@ -43,19 +44,21 @@ class StrictDecoder {
 public:
     explicit StrictDecoder(Encoding encoding);
 
-    QString operator()(QByteArrayView bytes);
     // Decodes into a buffer, which must have room for requiredSpace(bytes.size()) characters; gives
-    // the end of what it wrote.
-    QChar* appendTo(QChar* out, QByteArrayView bytes);
+    // the end of what it wrote. Long bytes are decoded platform::kStopLookInterval at a time (cut
+    // where a character starts), looking at `stop` before each, and no further once one has failed.
+    QChar* appendTo(QChar* out, QByteArrayView bytes, const platform::StopCheck& stop = {});
     qsizetype requiredSpace(qsizetype bytes) const { return m_decoder.requiredSpace(bytes); }
     bool failed() const { return !m_decoder.isValid() || m_decoder.hasError(); }
 
 private:
+    Encoding m_encoding;
     QStringDecoder m_decoder;  // made in place: moving it would lose the ICU converter's error state
 };
 
-// The text the bytes stand for in the encoding; nothing when they are not valid in it.
-std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes);
+// The text the bytes stand for in the encoding; nothing when they are not valid in it. Looks at
+// `stop` between pieces, as StrictDecoder does.
+std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes, const platform::StopCheck& stop = {});
 
 // Writes text in one encoding, piece by piece; nothing for a piece with a character the encoding
 // cannot write. A character the encoding's decoder reads is always written, in the bytes it is read

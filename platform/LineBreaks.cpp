@@ -28,13 +28,19 @@ QString withLineFeeds(QString text)
     return text;
 }
 
-SplitLines splitLineBreaks(QString text)
+SplitLines splitLineBreaks(QString text, const StopCheck& stop)
 {
     SplitLines out;
-    const bool unicodeBreaks = std::any_of(kUnicodeBreaks, std::end(kBreakTexts), [&text](QStringView breakText) {
-        return text.contains(breakText.front());
-    });
-    if (!text.contains(QLatin1Char('\r')) && !unicodeBreaks) {
+    // Each piece searched for each break while it is at hand, rather than the whole text once for each.
+    bool otherBreaks = false;
+    for (qsizetype from = 0; from < text.size() && !otherBreaks; from += kStopLookInterval) {
+        stop();
+        const QStringView piece = QStringView(text).sliced(from, std::min(kStopLookInterval, text.size() - from));
+        otherBreaks = piece.contains(QLatin1Char('\r'))
+            || std::any_of(kUnicodeBreaks, std::end(kBreakTexts),
+                           [&piece](QStringView breakText) { return piece.contains(breakText.front()); });
+    }
+    if (!otherBreaks) {
         out.text = std::move(text);  // "\n" alone, or no break at all
         return out;
     }
@@ -42,32 +48,37 @@ SplitLines splitLineBreaks(QString text)
     qsizetype counts[kLineBreakKinds] = {};
     QString lines(text.size(), Qt::Uninitialized);
     QChar* to = lines.data();
-    for (const QChar* p = text.constBegin(); p != text.constEnd();) {
-        LineBreak kind;
-        switch (p->unicode()) {
-        case u'\n':
-            kind = Lf;
-            break;
-        case u'\r':
-            kind = p + 1 != text.constEnd() && p[1] == QLatin1Char('\n') ? CrLf : Cr;
-            break;
-        case QChar::ParagraphSeparator:
-            kind = ParagraphSeparator;
-            break;
-        case 0xfdd0:
-            kind = FrameStart;
-            break;
-        case 0xfdd1:
-            kind = FrameEnd;
-            break;
-        default:
-            *to++ = *p++;
-            continue;
+    const QChar* const end = text.constEnd();
+    for (const QChar* p = text.constBegin(); p < end;) {
+        stop();
+        const QChar* const pieceEnd = p + std::min<qsizetype>(kStopLookInterval, end - p);
+        while (p < pieceEnd) {
+            LineBreak kind;
+            switch (p->unicode()) {
+            case u'\n':
+                kind = Lf;
+                break;
+            case u'\r':
+                kind = p + 1 != end && p[1] == QLatin1Char('\n') ? CrLf : Cr;
+                break;
+            case QChar::ParagraphSeparator:
+                kind = ParagraphSeparator;
+                break;
+            case 0xfdd0:
+                kind = FrameStart;
+                break;
+            case 0xfdd1:
+                kind = FrameEnd;
+                break;
+            default:
+                *to++ = *p++;
+                continue;
+            }
+            *to++ = QLatin1Char('\n');
+            kinds += static_cast<char>(kind);
+            ++counts[kind];
+            p += kBreakTexts[kind].size();
         }
-        *to++ = QLatin1Char('\n');
-        kinds += static_cast<char>(kind);
-        ++counts[kind];
-        p += kBreakTexts[kind].size();
     }
     lines.truncate(to - lines.constData());
     out.text = std::move(lines);

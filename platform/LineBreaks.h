@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Stopping.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -26,7 +28,8 @@ struct SplitLines {
     QByteArray usualBreak = "\n";  // the one most lines end with, among "\n", "\r\n" and "\r"
     QByteArray breaks;  // the LineBreak of each "\n" of the text, when they are not all the usual one
 };
-SplitLines splitLineBreaks(QString text);
+// Looks at `stop` as it goes through the text (see platform/Stopping.h).
+SplitLines splitLineBreaks(QString text, const StopCheck& stop = {});
 
 // Each kind of break as a text or the bytes of an encoding hold it; none for a kind that cannot be
 // written there.

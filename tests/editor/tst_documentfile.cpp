@@ -1,4 +1,5 @@
 #include "editor/DocumentFile.h"
+#include "platform/Stopping.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -9,7 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
 #include <limits>
+#include <vector>
 
 using Encoding = DocumentFormat::Encoding;
 
@@ -40,6 +44,26 @@ const QString kWesternLong[] = {
     QStringLiteral("Grüße aus München: Die Straßenbahn fährt heute später – bitte um Geduld. Schöne Woche!"),
 };
 
+// The calling thread's CPU time: the work it did, which a busy machine hardly changes.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The most CPU time a reading may spend between two looks for a stop, or from its start to the
+// first: 5 to 25 ms here, busy or not. A step of the reading that does not look goes through the
+// whole of the test's documents at once: 150 ms or more.
+constexpr double kLongestWorkBetweenLooksMs = 80;
+// Not told under the sanitizers: their allocator takes up to 0.6 s of CPU to let go of a block of
+// these documents' size on a busy machine, as long as a step without a look takes there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWorkBetweenLooksIsTold = false;
+#else
+constexpr bool kWorkBetweenLooksIsTold = true;
+#endif
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Encoding)
@@ -69,6 +93,11 @@ private slots:
     void tooLargeSaysTheSize_data();
     void tooLargeSaysTheSize();
     void readTakesTheWholeFileWhateverSizeItClaims();
+    void aCharacterAcrossAPieceReadsWhole_data();
+    void aCharacterAcrossAPieceReadsWhole();
+    void aReadingLooksForAStopOften_data();
+    void aReadingLooksForAStopOften();
+    void aReadingStopsAtTheLookThatSeesTheStop();
 };
 
 void DocumentFileTest::decodeChoosesEncodingAndWritesTheBytesBack_data()
@@ -477,6 +506,127 @@ void DocumentFileTest::readTakesTheWholeFileWhateverSizeItClaims()
     const DocumentFile::ReadResult read = DocumentFile::read(QStringLiteral("/proc/self/status"));
     QVERIFY2(read.document, qPrintable(read.error));
     QVERIFY(read.document->text.contains(QStringLiteral("\nPid:")));
+}
+
+void DocumentFileTest::aCharacterAcrossAPieceReadsWhole_data()
+{
+    // A large document is decoded a piece at a time, each piece ending where a character starts:
+    // here a character of several bytes stands across the end of the first piece (of the bytes
+    // after the byte-order mark).
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    const qsizetype piece = platform::kStopLookInterval;
+    const QString utf8 = QString(piece - 1, QLatin1Char('a')) + QStringLiteral("あ\n");
+    QTest::newRow("UTF-8") << utf8.toUtf8() << Encoding::Utf8 << utf8;
+    // The pair's low surrogate starts the second piece.
+    const QString pair = QString(piece / 2 - 1, QLatin1Char('a')) + QStringLiteral("😀b");
+    QTest::newRow("UTF-16LE, a surrogate pair") << QByteArray("\xFF\xFE") + encoded("UTF-16LE", pair)
+                                                << Encoding::Utf16LE << pair;
+    QTest::newRow("UTF-16BE, a surrogate pair") << QByteArray("\xFE\xFF") + encoded("UTF-16BE", pair)
+                                                << Encoding::Utf16BE << pair;
+    for (const auto& [name, encoding] : {std::pair{"Shift_JIS", Encoding::ShiftJis}, std::pair{"EUC-JP", Encoding::EucJp}}) {
+        // Japanese lines, letters up to the piece's last byte, and kanji from there on: the
+        // second byte of the first is the piece's end.
+        QString text;
+        while (encoded(name, text).size() < piece / 2)
+            text += kJapaneseLong[1] + QLatin1Char('\n');
+        text += QString(piece - 1 - encoded(name, text).size(), QLatin1Char('a')) + QStringLiteral("漢字です。\n");
+        QTest::newRow(name) << encoded(name, text) << encoding << text;
+    }
+}
+
+void DocumentFileTest::aCharacterAcrossAPieceReadsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+
+    const DecodedDocument decoded = DocumentFile::decode(bytes);
+    QCOMPARE(decoded.format.encoding, encoding);
+    QVERIFY(decoded.text == text);
+}
+
+void DocumentFileTest::aReadingLooksForAStopOften_data()
+{
+    // Large documents that take each way through the decoding: the encodings tried on the bytes,
+    // the character-set detector, the check that the text gives the bytes back, and the line breaks
+    // made "\n".
+    QTest::addColumn<QByteArray>("byteOrderMark");
+    QTest::addColumn<QByteArray>("encodingName");  // Qt's
+    QTest::addColumn<QString>("line");  // repeated to fill the document
+    QTest::addColumn<Encoding>("encoding");
+
+    const QString crlf = QStringLiteral("\r\n");
+    QTest::newRow("Shift_JIS, lines broken by CR LF") << QByteArray() << QByteArray("Shift_JIS") << kJapaneseLong[0] + crlf
+                                                      << Encoding::ShiftJis;
+    QTest::newRow("Shift_JIS in one line") << QByteArray() << QByteArray("Shift_JIS")
+                                           << QString(kJapaneseLong[1]).remove(QLatin1Char('\n')) << Encoding::ShiftJis;
+    QTest::newRow("EUC-JP") << QByteArray() << QByteArray("EUC-JP") << kJapaneseLong[1] + crlf << Encoding::EucJp;
+    QTest::newRow("UTF-8") << QByteArray() << QByteArray("UTF-8") << kJapaneseLong[0] + crlf << Encoding::Utf8;
+    QTest::newRow("UTF-16LE with its byte-order mark") << QByteArray("\xFF\xFE") << QByteArray("UTF-16LE")
+                                                       << kWesternLong[1] + crlf << Encoding::Utf16LE;
+    QTest::newRow("Windows-1252") << QByteArray() << QByteArray("windows-1252") << kWesternLong[0] + crlf
+                                  << Encoding::Windows1252;
+}
+
+void DocumentFileTest::aReadingLooksForAStopOften()
+{
+    // A reading nobody waits for any more is given up at its next look for a stop: its decoding
+    // looks often enough, at each step, that a stop is seen within a few hundredths of a second of
+    // its work. (The reading of the file is counted in bytes by aReadingStopsAtTheLookThatSeesTheStop.)
+    QFETCH(QByteArray, byteOrderMark);
+    QFETCH(QByteArray, encodingName);
+    QFETCH(QString, line);
+    QFETCH(Encoding, encoding);
+
+    constexpr qsizetype kDocumentBytes = 48 * 1024 * 1024;
+    const QByteArray lineBytes = encoded(encodingName.constData(), line);
+    const qsizetype lines = kDocumentBytes / lineBytes.size();
+    const QByteArray bytes = byteOrderMark + lineBytes.repeated(lines);
+
+    // The CPU time from the start to the first look, and between looks. The last look comes once
+    // the work is done: what follows it only lets go of memory, as giving up would.
+    std::vector<double> looks{threadCpuMilliseconds()};
+    const DecodedDocument document =
+        DocumentFile::decode(bytes, platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
+    QCOMPARE(document.format.encoding, encoding);
+    QVERIFY(document.text == QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")).repeated(lines));
+    double longest = 0;
+    for (std::size_t i = 1; i < looks.size(); ++i)
+        longest = std::max(longest, looks[i] - looks[i - 1]);
+    if (kWorkBetweenLooksIsTold) {
+        QVERIFY2(longest < kLongestWorkBetweenLooksMs,
+                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 1)));
+    }
+}
+
+void DocumentFileTest::aReadingStopsAtTheLookThatSeesTheStop()
+{
+    // The file is read a piece at a time, with a look before each. Stopped at any of its looks, from
+    // the first (before the file is read) to the last (after the line breaks), the reading ends
+    // there: what the look throws comes out of it, and it looks no more.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    writeFileBytes(path, encoded("Shift_JIS", kJapaneseLong[0] + QStringLiteral("\r\n")).repeated(20'000));
+    std::vector<qint64> bytesRead{bytesReadByThisProcess()};
+    QVERIFY(DocumentFile::read(path, platform::StopCheck([&bytesRead] { bytesRead.push_back(bytesReadByThisProcess()); }))
+                .document);
+    qint64 mostRead = 0;
+    for (std::size_t i = 1; i < bytesRead.size(); ++i)
+        mostRead = std::max(mostRead, bytesRead[i] - bytesRead[i - 1]);
+    QCOMPARE_LE(mostRead, platform::kStopLookInterval + 4096);  // and a line of /proc, which each look reads
+
+    const int looks = static_cast<int>(bytesRead.size() - 1);
+    for (const int at : {1, looks / 4, looks / 2, looks * 3 / 4, looks}) {
+        int seen = 0;
+        QVERIFY_THROWS_EXCEPTION(platform::Stopped, DocumentFile::read(path, platform::StopCheck([&seen, at] {
+                                     if (++seen == at)
+                                         throw platform::Stopped();
+                                 })));
+        QCOMPARE(seen, at);
+    }
 }
 
 QTEST_GUILESS_MAIN(DocumentFileTest)

@@ -1,19 +1,31 @@
 #include "editor/DocumentReading.h"
 #include "editor/TextWindow.h"
 #include "measuring/LoopGaps.h"
+#include "platform/Application.h"
+#include "platform/FolderItem.h"
 #include "platform/Menu.h"
+#include "platform/Stopping.h"
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -21,12 +33,12 @@ namespace {
 // rather than the wall clock, which on a busy machine holds whatever time the scheduler gave other
 // processes: a test held to the wall clock failed there with nothing wrong. Each bound is ten times
 // or more what the turn takes here, and below what the fault it guards took.
-// A turn of the load, or of a key in a 300 kB line without spaces: 50 and 110 ms; that line took
-// 7 s at each key when Qt searched it for a word boundary.
-constexpr double kLongestTurnCpuMs = 1000;
 // A blink of the caret in a line of 3.6 MB: 3 ms; a quarter of a second when the line's layout
 // was worked out anew at each blink.
 constexpr double kLongestBlinkCpuMs = 100;
+// The wall clock bounds a wait only against a hang: what is waited for takes a second or two at
+// most, on a busy machine and under the sanitizers.
+constexpr int kHangMs = 30000;
 
 // Numbered lines of Japanese and Latin text, about `bytes` long in Shift_JIS.
 QString japaneseLines(qsizetype bytes)
@@ -64,7 +76,8 @@ QImage drawn(QLabel& label)
 }
 
 // While it lives, the threads that read documents run nothing else: their one thread waits, so a
-// reading asked for meanwhile waits for it, however fast the machine.
+// reading asked for meanwhile waits for it, however fast the machine. The wait ends by itself after
+// kHangMs, so that a program that waits for the held thread fails its test instead of hanging it.
 class ReadingHeldBack {
 public:
     ReadingHeldBack()
@@ -73,8 +86,14 @@ public:
         m_pool.waitForDone();
         m_threads = m_pool.maxThreadCount();
         m_pool.setMaxThreadCount(1);
-        m_pool.start([this] { m_held.acquire(); });
+        m_pool.start([this] {
+            m_held.tryAcquire(1, kHangMs);
+            m_holding = false;
+        });
     }
+
+    // Whether the thread is still held: not once released, nor once its wait gave up.
+    bool isHolding() const { return m_holding; }
 
     ~ReadingHeldBack()
     {
@@ -96,9 +115,117 @@ public:
 private:
     QThreadPool& m_pool;
     QSemaphore m_held;
+    std::atomic<bool> m_holding = true;
     int m_threads = 0;
     bool m_released = false;
 };
+
+// Counts the paint events of a window's widgets: a window whose painting waits for something gets
+// none meanwhile.
+class PaintsOf : public QObject {
+public:
+    explicit PaintsOf(const QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            m_count += widget && widget->window() == m_window ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    const QWidget* m_window;
+    int m_count = 0;
+};
+
+// The characters each turn of the event loop puts into a document: a timer that fires at every
+// turn looks at the document's size.
+class TurnsOfText {
+public:
+    explicit TurnsOfText(const QTextDocument& document)
+        : m_document(document)
+        , m_last(document.characterCount())
+    {
+        m_ticks.setInterval(0);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
+        m_ticks.start();
+    }
+
+    // The turns that put text in, and the most one of them put in.
+    int turns()
+    {
+        tick();
+        return m_turns;
+    }
+    int largest()
+    {
+        tick();
+        return m_largest;
+    }
+
+private:
+    void tick()
+    {
+        const int now = m_document.characterCount();
+        if (now > m_last) {
+            ++m_turns;
+            m_largest = std::max(m_largest, now - m_last);
+        }
+        m_last = now;
+    }
+
+    const QTextDocument& m_document;
+    QTimer m_ticks;
+    int m_last;
+    int m_turns = 0;
+    int m_largest = 0;
+};
+
+// What a run of this program in a process of its own does, named by its first argument: opens the
+// document its second argument names, quits as soon as its reading has read a piece of the file,
+// and says as the process ends how many bytes the process read once the quit had closed the
+// windows (the reading goes on meanwhile: the quit takes a few milliseconds).
+constexpr char kQuitWhileReading[] = "--quit-while-reading";
+
+qint64 g_readAtQuit = 0;
+
+int quitWhileReadingInThisProcess(const QString& path)
+{
+    // Registered before the reading threads are made, so that it runs once their pool has ended.
+    std::atexit([] {
+        std::printf("%lld\n", static_cast<long long>(bytesReadByThisProcess() - g_readAtQuit));
+        std::fflush(stdout);
+    });
+    QTemporaryDir settings;  // the settings file the quit writes
+    char name[] = "tst_largedocuments";
+    char* argv[] = {name, nullptr};
+    return platform::run(1, argv, [&] {
+        platform::setApplicationFolderForTesting(settings.path());
+        _Startup();
+        const qint64 readBefore = bytesReadByThisProcess();
+        const platform::FolderItem file(path);
+        TextWindow::openDocument(&file);
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, [poll, readBefore] {
+            if (bytesReadByThisProcess() - readBefore < platform::kStopLookInterval)
+                return;
+            poll->stop();
+            App::instance().Quit();
+            g_readAtQuit = bytesReadByThisProcess();
+        });
+        poll->start();
+    });
+}
 
 int windowCount()
 {
@@ -126,6 +253,7 @@ private slots:
     void closingTheWindowWhileItReadsLeavesNothingBehind();
     void aFileThatCannotBeReadAfterAllLeavesNoWindow();
     void theIndicationNamesTheFileAsItIs();
+    void quittingWhileADocumentIsReadEndsTheProgramAtOnce();
 };
 
 void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
@@ -135,7 +263,6 @@ void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
     const QString path = QDir(fixture.folder()).filePath(QStringLiteral("large.txt"));
     writeFileBytes(path, encoded("Shift_JIS", text));
 
-    LoopGaps gaps;
     ReadingHeldBack reading;
     const platform::FolderItem file(path);
     TextWindow::openDocument(&file);
@@ -150,13 +277,36 @@ void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
     QVERIFY(offered("FileNew"));
     QPlainTextEdit* edit = window->TextField->textEdit();
     QTest::keyClicks(edit, QStringLiteral("typed"));
-    // A reading that lasts a moment says so: this one lasts until it is let go.
-    QTRY_VERIFY_WITH_TIMEOUT(progressShownIn(*window), 30000);
-    reading.release();
 
+    // While the reading threads are held, the program goes on: the window says that the document
+    // is being read (a reading that lasts a moment says so) and paints again when asked, Qt's own
+    // pool of threads runs its work (its raster painting waits for that pool), and no text comes.
+    PaintsOf paints(edit->window());
+    QTRY_VERIFY_WITH_TIMEOUT(progressShownIn(*window), kHangMs);
+    const int paintsBefore = paints.count();
+    edit->window()->update();
+    QTRY_VERIFY_WITH_TIMEOUT(paints.count() > paintsBefore, kHangMs);
+    QSemaphore ran;
+    bool ranWhileHeld = false;
+    QThreadPool::globalInstance()->start([&] {
+        ranWhileHeld = reading.isHolding();
+        ran.release();
+    });
+    QVERIFY(ran.tryAcquire(1, 2 * kHangMs));  // longer than the hold lasts, so that the work has run
+    QVERIFY2(ranWhileHeld, "Qt's global pool ran its work only once the reading threads were let go");
+    QVERIFY2(reading.isHolding(), "the window showed and painted only once the reading threads were let go");
+    QCOMPARE(edit->document()->characterCount(), 1);
+    QVERIFY(window->isLoading());
+
+    // The text goes in over many turns of the event loop, none of which puts in much of it.
+    TurnsOfText turns(*edit->document());
+    reading.release();
     window->waitUntilLoaded();
-    const double longest = gaps.longestCpuMilliseconds();
-    QVERIFY2(longest < kLongestTurnCpuMs, qPrintable(QString::number(longest)));
+    QVERIFY2(turns.largest() < edit->document()->characterCount() / 3,
+             qPrintable(QStringLiteral("%1 of %2 characters in one of %3 turns")
+                            .arg(turns.largest())
+                            .arg(edit->document()->characterCount())
+                            .arg(turns.turns())));
     QVERIFY(!progressShownIn(*window));
     QVERIFY(!window->isLoading());
 
@@ -201,26 +351,37 @@ void LargeDocumentsTest::aCaretInAVeryLongLineKeepsTheProgramAnswering()
 void LargeDocumentsTest::aLongLineWithoutSpacesShowsAndTakesKeysAtOnce()
 {
     // Letters alone, as in encoded data: Qt searched 300 kB of them for a word boundary at every
-    // line it filled, seconds at the open and again at each key.
+    // line it filled, seconds at the open and again at each key. The line shows and takes a key as
+    // fast as the same line with a space every ten letters, measured alongside in the same build on
+    // the same machine: the longest turn takes 150 to 350 ms of CPU here with the machine busy, 0.8
+    // to 1.2 s under the sanitizers, with spaces or without. The search took 7 to 27 times as long.
     AppFixture fixture;
-    const QString line = QStringLiteral("abcdefghij").repeated(30'000);
-    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("encoded.txt"));
-    writeFileBytes(path, line.toUtf8());
-
-    LoopGaps gaps;
-    const platform::FolderItem file(path);
-    TextWindow::openDocument(&file);
-    TextWindow* window = newestEditorWindow();
-    QVERIFY(window);
-    window->waitUntilLoaded();
-    QPlainTextEdit* edit = window->TextField->textEdit();
-    edit->setFocus();
-    window->TextField->setSelStart(line.size() / 2);
-    QTest::keyClick(edit, Qt::Key_X);
-    QTest::qWait(600);  // a blink of the caret in the line
-    const double longest = gaps.longestCpuMilliseconds();
-    QVERIFY2(longest < kLongestTurnCpuMs, qPrintable(QString::number(longest)));
-    QCOMPARE(window->TextField->Text(), QString(line).insert(line.size() / 2, QLatin1Char('x')));
+    const auto longestTurnMs = [&fixture](const QString& name, const QString& line) -> double {
+        const QString path = QDir(fixture.folder()).filePath(name);
+        writeFileBytes(path, line.toUtf8());
+        LoopGaps gaps;
+        const platform::FolderItem file(path);
+        TextWindow::openDocument(&file);
+        TextWindow* window = newestEditorWindow();
+        if (!window)
+            return -1;
+        window->waitUntilLoaded();
+        QPlainTextEdit* edit = window->TextField->textEdit();
+        edit->setFocus();
+        window->TextField->setSelStart(line.size() / 2);
+        QTest::keyClick(edit, Qt::Key_X);
+        QTest::qWait(600);  // a blink of the caret in the line
+        const double longest = gaps.longestCpuMilliseconds();
+        const bool typed = window->TextField->Text() == QString(line).insert(line.size() / 2, QLatin1Char('x'));
+        window->Close();
+        AppFixture::flushDeletes();
+        return typed ? longest : -1;
+    };
+    const double withSpaces = longestTurnMs(QStringLiteral("words.txt"), QStringLiteral("abcdefghi ").repeated(30'000));
+    const double withoutSpaces = longestTurnMs(QStringLiteral("encoded.txt"), QStringLiteral("abcdefghij").repeated(30'000));
+    QVERIFY(withSpaces >= 0 && withoutSpaces >= 0);
+    QVERIFY2(withoutSpaces < 3 * withSpaces + 50,
+             qPrintable(QStringLiteral("%1 ms without spaces, %2 ms with").arg(withoutSpaces).arg(withSpaces)));
 }
 
 void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind_data()
@@ -239,6 +400,9 @@ void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind()
     writeFileBytes(path, japaneseLines(4'000'000).toUtf8());
     const int windows = windowCount();
 
+    std::optional<ReadingHeldBack> reading;
+    if (!textComing)
+        reading.emplace();  // so that the window closes before the reading has read anything
     const platform::FolderItem file(path);
     TextWindow::openDocument(&file);
     QPointer<TextWindow> window = newestEditorWindow();
@@ -252,8 +416,12 @@ void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind()
     window->requestCloseByUser();
     AppFixture::flushDeletes();
     QVERIFY(!window);
-    // The worker ends unheard: no window comes back, nothing is said.
+    // The reading is given up: it reads nothing of the file once its window has gone.
+    const qint64 readBefore = bytesReadByThisProcess();
+    reading.reset();
     DocumentReading::threads().waitForDone();
+    QCOMPARE_LT(bytesReadByThisProcess() - readBefore, 64 * 1024);
+    // The worker ends unheard: no window comes back, nothing is said.
     QTest::qWait(50);
     QCOMPARE(windowCount(), windows);
     QVERIFY(fixture.dialogs().messages.isEmpty());
@@ -317,5 +485,37 @@ void LargeDocumentsTest::theIndicationNamesTheFileAsItIs()
     window->waitUntilLoaded();
 }
 
-QTEST_MAIN(LargeDocumentsTest)
+void LargeDocumentsTest::quittingWhileADocumentIsReadEndsTheProgramAtOnce()
+{
+    // The program quits with the reading of a large document under way: the reading is given up,
+    // and the process ends without reading more than a piece of the rest of the file (it would read
+    // all of it if its end waited for the reading, as its pool's end waits for its threads).
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.txt"));
+    writeFileBytes(path, encoded("Shift_JIS", japaneseLines(48'000'000)));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QString::fromLatin1(kQuitWhileReading), path});
+    QVERIFY(run.waitForFinished(2 * kHangMs));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    bool said = false;
+    const qint64 readAfterQuit = QString::fromLatin1(run.readAllStandardOutput()).trimmed().toLongLong(&said);
+    QVERIFY(said);
+    QCOMPARE_LT(readAfterQuit, 1024 * 1024);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], kQuitWhileReading) == 0)
+        return quitWhileReadingInThisProcess(QString::fromLocal8Bit(argv[2]));
+    // As QTEST_MAIN does.
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    LargeDocumentsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_largedocuments.moc"

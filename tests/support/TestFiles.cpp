@@ -1,6 +1,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -22,6 +23,20 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+qint64 bytesReadByThisProcess()
+{
+    // Read with the C library, not Qt, so that nothing of Qt's is set up by it.
+    FILE* io = std::fopen("/proc/self/io", "r");
+    if (!io)
+        qFatal("/proc/self/io cannot be read");
+    long long bytes = -1;
+    const int found = std::fscanf(io, "rchar: %lld", &bytes);
+    std::fclose(io);
+    if (found != 1)
+        qFatal("/proc/self/io holds no rchar");
+    return bytes;
 }
 
 QByteArray encoded(const char* encoding, const QString& text)

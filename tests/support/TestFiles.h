@@ -9,6 +9,10 @@
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
+// How many bytes this process has read so far, from files, pipes and sockets, as the kernel counts
+// them: work counted, which the machine's load does not change.
+qint64 bytesReadByThisProcess();
+
 // The bytes of a text in an encoding, as Qt's own encoder (ICU's, for the Japanese ones) writes them;
 // an ISO-2022-JP text ends back in ASCII, as a file does.
 QByteArray encoded(const char* encoding, const QString& text);
