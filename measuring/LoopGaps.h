@@ -10,12 +10,13 @@
 //   between two turns, which the scheduler hardly changes. The tests of large documents hold the
 //   program to this one, so that they fail on a turn that works for long, not on a busy machine.
 
+#include "measuring/ThreadCpuTime.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
-#include <ctime>
 
 class LoopGaps {
 public:
@@ -43,13 +44,6 @@ public:
     }
 
 private:
-    static qint64 threadCpuNanoseconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    }
-
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();

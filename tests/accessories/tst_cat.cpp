@@ -7,6 +7,7 @@
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/TestWindow.h"
 
 #include <QCoreApplication>
@@ -142,9 +143,9 @@ void CatTest::catTalksOnTheMessageLine()
 
     // The pointer enters over the picture: the window hears it too. A pointer enters only a window
     // that is on the screen.
-    QVERIFY(QTest::qWaitForWindowExposed(cat.frameWidget()));
+    QVERIFY(QTest::qWaitForWindowExposed(cat.frameWidget(), testwait::kHangMs));
     QTest::mouseMove(cat.frameWidget(), QPoint(100, 60));
-    QTRY_COMPARE(messageLine(), QStringLiteral("Can I help you?"));
+    QTRY_COMPARE_WITH_TIMEOUT(messageLine(), QStringLiteral("Can I help you?"), testwait::kHangMs);
 
     // The one row the picture leaves uncovered is the window's own, and a press there complains,
     // every time.

@@ -10,6 +10,7 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/StderrRecorder.h"
 #include "tests/support/TestMedia.h"
+#include "tests/support/TestWaits.h"
 
 #include <QtTest>
 
@@ -115,7 +116,7 @@ void BrowserTest::closingForgetsPagesAndTyping()
     first->FindText->setText(m_server->url(QStringLiteral("/red")));
     first->FindText2->setText(QStringLiteral("typed"));
     first->URLButton->Push();
-    QTRY_COMPARE_WITH_TIMEOUT(first->HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(first->HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), testwait::kHangMs);
     const QString leftHome = URLWindow::LeftHomeAddress;
 
     first->Close();
@@ -137,13 +138,13 @@ void BrowserTest::eachGoLoadsItsOwnPane()
     w.FindText2->setText(m_server->url(QStringLiteral("/blue")));
 
     w.URLButton->Push();
-    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), testwait::kHangMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), testwait::kHangMs);
     QVERIFY(w.HTMLViewer2->URL().isEmpty());
 
     w.URLButton1->Push();
-    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer2->URL(), m_server->url(QStringLiteral("/blue")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 600, 300), QColor(Qt::blue), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer2->URL(), m_server->url(QStringLiteral("/blue")), testwait::kHangMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 600, 300), QColor(Qt::blue), testwait::kHangMs);
     QCOMPARE(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")));
     QCOMPARE(shownColour(w, 200, 300), QColor(Qt::red));
 }
@@ -179,7 +180,7 @@ void BrowserTest::theFirstPaneSaysNothingOnStderr()
         URLWindow& w = URLWindow::instance();
         w.FindText->setText(m_server->url(QStringLiteral("/red")));
         w.URLButton->Push();
-        QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), testwait::kHangMs);
         said = stderrText.text();
     }
     // Tests run as root switch the engine's sandbox off, and the engine says so.
@@ -197,8 +198,8 @@ void BrowserTest::returnInTheRightFieldLoadsTheLeftPane()
     // Return in the right field presses the window's default button, the left "Go".
     w.FindText2->lineEdit()->setFocus();
     QTest::keyClick(w.FindText2->lineEdit(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), testwait::kHangMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), testwait::kHangMs);
     QVERIFY(w.HTMLViewer2->URL().isEmpty());
     QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/blue")));
 }
@@ -256,7 +257,7 @@ void BrowserTest::unloadableAddressShowsTheEnginesErrorPage()
     w.HTMLViewer1->onDocumentComplete = [&](bool ok) { result = ok; };
     w.FindText->setText(refused);
     w.URLButton->Push();
-    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), testwait::kHangMs);
     QVERIFY(!*result);
     QVERIFY(m_fixture->dialogs().messages.isEmpty());
 
@@ -266,8 +267,8 @@ void BrowserTest::unloadableAddressShowsTheEnginesErrorPage()
     w.URLButton->Push();
     w.FindText->setText(m_server->url(QStringLiteral("/red")));
     w.URLButton->Push();
-    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->URL(), m_server->url(QStringLiteral("/red")), testwait::kHangMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w, 200, 300), QColor(Qt::red), testwait::kHangMs);
 }
 
 void BrowserTest::editMenuActsOnTheFocusedPage()
@@ -279,18 +280,20 @@ void BrowserTest::editMenuActsOnTheFocusedPage()
     w.HTMLViewer2->onDocumentComplete = [&](bool ok) { loaded = ok; };
     w.FindText2->setText(m_server->url(QStringLiteral("/words")));
     w.URLButton1->Push();
-    QTRY_VERIFY_WITH_TIMEOUT(loaded, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded, testwait::kHangMs);
 
     QApplication::clipboard()->clear();
     QWidget* page = w.HTMLViewer2->widget()->findChild<QWidget*>();
     QVERIFY(page);
     page->setFocus();
-    QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page);
+    QTRY_VERIFY_WITH_TIMEOUT(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page,
+                             testwait::kHangMs);
 
     platform::Application& app = *platform::Application::instance();
     app.chooseMenuItem(app.menuBar()->item(QStringLiteral("EditSelectAll")));
     app.chooseMenuItem(app.menuBar()->item(QStringLiteral("EditCopy")));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("Lumo pages copy"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), QStringLiteral("Lumo pages copy"),
+                              testwait::kHangMs);
 }
 
 void BrowserTest::downloadsNeedAPlaceChosenByTheUser()
@@ -308,7 +311,7 @@ void BrowserTest::downloadsNeedAPlaceChosenByTheUser()
     // Cancelled: nothing is written anywhere the user did not choose.
     w.FindText->setText(m_server->url(QStringLiteral("/notes.txt")));
     w.URLButton->Push();
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.saveDefaultNames.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.saveDefaultNames.size(), 1, testwait::kHangMs);
     QCOMPARE(dialogs.saveDefaultNames.first(), QStringLiteral("notes.txt"));
     QTest::qWait(500);
     QVERIFY(!QFileInfo::exists(target));
@@ -316,8 +319,8 @@ void BrowserTest::downloadsNeedAPlaceChosenByTheUser()
     // Given a place: the file arrives there, whole.
     dialogs.saveAnswers.push_back(target);
     w.URLButton->Push();
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.saveDefaultNames.size(), 2, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() == file.body.size(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.saveDefaultNames.size(), 2, testwait::kHangMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() == file.body.size(), testwait::kHangMs);
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), file.body);
@@ -342,9 +345,10 @@ void BrowserTest::pagesGetNoPopUpsNoLocationAndPlainAlerts()
     w.URLButton->Push();
 
     // Each report comes on a connection of its own, in no fixed order.
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->lastQuery(QStringLiteral("/said-popup")), QStringLiteral("blocked"), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->lastQuery(QStringLiteral("/said-confirm")), QStringLiteral("no"), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->lastQuery(QStringLiteral("/said-location")), QStringLiteral("denied 1"), 30000);
+    const auto said = [this](const char* what) { return m_server->lastQuery(QStringLiteral("/said-") + QLatin1String(what)); };
+    QTRY_COMPARE_WITH_TIMEOUT(said("popup"), QStringLiteral("blocked"), testwait::kHangMs);
+    QTRY_COMPARE_WITH_TIMEOUT(said("confirm"), QStringLiteral("no"), testwait::kHangMs);
+    QTRY_COMPARE_WITH_TIMEOUT(said("location"), QStringLiteral("denied 1"), testwait::kHangMs);
     QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/popup")));
     QCOMPARE(platform::Application::instance()->WindowCount(), windowsBefore);
     QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("<b>plain</b> & simple")});
@@ -364,7 +368,7 @@ void BrowserTest::aPageThatAlertsAgainIsNotShownAgain()
     w.FindText->setText(m_server->url(QStringLiteral("/alerts")));
     w.URLButton->Push();
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), testwait::kHangMs);
     QCOMPARE(m_fixture->dialogs().messages, QStringList{QStringLiteral("first")});
 }
 
@@ -398,7 +402,7 @@ void BrowserTest::aPageAndAFrameOfAnotherSiteTakingTurnsGetOneBoxEach()
     w.FindText->setText(m_server->url(QStringLiteral("/two-sites")));
     w.URLButton->Push();
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestedPaths().contains(QStringLiteral("/after-alerts")), testwait::kHangMs);
     QCOMPARE(m_fixture->dialogs().messages, (QStringList{QStringLiteral("page 0"), QStringLiteral("frame 0")}));
 }
 

@@ -5,6 +5,7 @@
 #include "shell/App.h"
 #include "tests/calculator/ButtonSequences.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestWaits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -105,7 +106,7 @@ void CalcWindowTest::tabReachesEveryControlOnce()
 {
     AppFixture fixture;
     CalcWindow& calc = calculatorInFront();
-    QVERIFY(QTest::qWaitForWindowActive(calc.frameWidget()));
+    QVERIFY(QTest::qWaitForWindowActive(calc.frameWidget(), testwait::kHangMs));
     const auto focused = [&calc]() -> platform::Control* {
         const QWidget* focus = QApplication::focusWidget();
         for (platform::Control* c : calc.controls()) {
@@ -164,7 +165,7 @@ void CalcWindowTest::clicksLeaveTheFocusInTheDisplay()
 {
     AppFixture fixture;
     CalcWindow& calc = calculatorInFront();
-    QVERIFY(QTest::qWaitForWindowActive(calc.frameWidget()));
+    QVERIFY(QTest::qWaitForWindowActive(calc.frameWidget(), testwait::kHangMs));
     QVERIFY(calc.EditField1->widget()->hasFocus());
     QTest::mouseClick(calc.Number[1]->widget(), Qt::LeftButton);
     QTest::mouseClick(calc.ButtonPlus->widget(), Qt::LeftButton);

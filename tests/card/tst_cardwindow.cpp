@@ -6,6 +6,7 @@
 #include "shell/App.h"
 #include "tests/card/CardTestSupport.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestWaits.h"
 
 #include <QtTest>
 
@@ -123,7 +124,7 @@ void CardWindowTest::resizeHalvesTheCanvasesAndLeavesTitlesToTheirLocks()
             QWidget* frame = card.frameWidget();
             const int menuBar = frame->height() - card.Height();
             frame->resize(size.width(), size.height() + menuBar);
-            QTRY_COMPARE(QSize(card.Width(), card.Height()), size);
+            QTRY_COMPARE_WITH_TIMEOUT(QSize(card.Width(), card.Height()), size, testwait::kHangMs);
         } else {
             card.setWidth(size.width());
             card.setHeight(size.height());

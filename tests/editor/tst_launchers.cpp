@@ -13,6 +13,7 @@
 #include "statistics/C2Window.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestMedia.h"
+#include "tests/support/TestWaits.h"
 
 #include <QtTest>
 
@@ -159,7 +160,7 @@ void LaunchersTest::viewerCommandsWithoutItemsLoadThePictureThenTheMovie()
     QVERIFY(app.QTF);
     QVERIFY(!CanvasWindow::instance().Backdrop());  // a fresh viewer
     QVERIFY(CanvasWindow::instance().MoviePlayer1->Movie());
-    QTRY_VERIFY(CanvasWindow::instance().MoviePlayer1->isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(CanvasWindow::instance().MoviePlayer1->isPlaying(), testwait::kHangMs);
 }
 
 QTEST_MAIN(LaunchersTest)

@@ -6,6 +6,7 @@
 #include "platform/QtTranslations.h"
 #include "platform/Window.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestWaits.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -211,7 +212,9 @@ void ApplicationTest::quitExitsWithZeroEvenWhenCloseFails()
     newDoc(QStringLiteral("A"));
     m_app->failInClose = true;
     QTimer::singleShot(0, m_app.get(), [this] { m_app->Quit(); });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });  // a quit that never comes
+    // A quit that never comes ends the loop; the guard goes with this test, so it ends no later one.
+    QObject hangGuard;
+    QTimer::singleShot(testwait::kHangMs, &hangGuard, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(g_log.contains(QStringLiteral("A.Close")));
     QCOMPARE(m_app->WindowCount(), 0);
@@ -348,7 +351,7 @@ void ApplicationTest::focusedFieldEditsWhenNoWindowHandles()
     Doc* doc = newDoc(QStringLiteral("A"));
     auto* edit = qobject_cast<QLineEdit*>(doc->Field->widget());
     edit->setText(QStringLiteral("field text"));
-    QVERIFY(QTest::qWaitForWindowActive(doc->frameWidget()));
+    QVERIFY(QTest::qWaitForWindowActive(doc->frameWidget(), testwait::kHangMs));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(edit->selectedText(), QStringLiteral("field text"));

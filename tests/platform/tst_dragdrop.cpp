@@ -4,6 +4,7 @@
 #include "tests/support/DropSimulator.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/TestWindow.h"
 
 #include <QMimeData>
@@ -133,7 +134,7 @@ void DragDropTest::aDroppedPictureThatCannotBeReadIsSaid()
     QVERIFY(simulateDrop(window, QPoint(50, 50), *data));
     QVERIFY(!gotPicture);
     QVERIFY(dialogs.messages.isEmpty());  // not inside the drop
-    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, testwait::kHangMs);
     QVERIFY(dialogs.messages.first().startsWith(QStringLiteral("「damaged.png」を画像として開けませんでした。")));
 }
 

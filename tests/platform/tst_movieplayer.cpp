@@ -206,7 +206,9 @@ void MoviePlayerTest::playsASound()
     player->Play();
     QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 200, testmedia::kPlaysWithinMs);
     QVERIFY(player->isPlaying());
-    QVERIFY(qAbs(player->Duration() - 2000) < 200);
+    // The back end learns the length on its own time, which may come after the first position.
+    QTRY_VERIFY_WITH_TIMEOUT(player->Duration() > 0, testmedia::kPlaysWithinMs);
+    QCOMPARE_LT(qAbs(player->Duration() - 2000), 200);
     QVERIFY(!player->videoShown());
     QVERIFY(player->controller()->findChild<QWidget*>(QStringLiteral("playButton"))->isEnabled());
 }

@@ -1,9 +1,9 @@
+#include "measuring/ThreadCpuTime.h"
 #include "platform/Fonts.h"
 #include "platform/Printing.h"
 #include "platform/TextAreaLayout.h"
 #include "tests/support/PdfProbe.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -75,6 +75,9 @@ int printInBlocks(const QTextDocument& document, platform::PrinterGraphics& job,
     return counted == blocks ? blocks : -1;
 }
 
+// The most CPU time laying out a paragraph of a megabyte and counting its pages may take.
+constexpr double kLayoutCpuMs = 10000;
+
 const QStringList kPageNames{QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
                              QStringLiteral("delta")};
 
@@ -119,9 +122,11 @@ public:
         for (QTextBlock block = document().begin(); block.isValid(); block = block.next()) {
             document().documentLayout()->blockBoundingRect(block);  // lays the paragraph out
             const QTextLayout* layout = block.layout();
+            // Taken once: the block makes a new copy of its text at each call.
+            const QString text = block.text();
             for (int i = 0; i < layout->lineCount(); ++i) {
                 const QTextLine line = layout->lineAt(i);
-                lines << block.text().mid(line.textStart(), line.textLength()).simplified();
+                lines << text.mid(line.textStart(), line.textLength()).simplified();
                 height = line.height();
             }
         }
@@ -394,12 +399,13 @@ void PrintingTest::paragraphPrintsInTheLinesItsTextAreaShows()
     const int linesPerBlock = int(block.height() / lineHeight);
     const int blocks = int((shown.size() + linesPerBlock - 1) / linesPerBlock);
 
-    QElapsedTimer timer;
-    timer.start();
+    const ThreadCpuTimer work;
     platform::StyledTextPrinter printer(area.document(), block.width());
     QCOMPARE(printer.BlockCount(block.height()), blocks);
-    // Only against a hang: about 0.2 s here, where Qt's rich-text layout took half a minute.
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    // The work of laying a megabyte out and counting its pages, by this thread's CPU time, which a
+    // busy machine hardly stretches: half a second here, under a second busy or under the
+    // sanitizers, where Qt's rich-text layout took over half a minute.
+    QCOMPARE_LT(work.elapsedMilliseconds(), kLayoutCpuMs);
 
     const QString path = pdfPath(QStringLiteral("paragraph.pdf"));
     {

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestWaits.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -318,7 +319,7 @@ void WindowsTest::locksFollowUserResizes()
 {
     Locked& w = Locked::instance();
     w.frameWidget()->resize(260, 130);  // as the window system does when the user drags the frame
-    QTRY_COMPARE(w.Width(), 260);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Width(), 260, testwait::kHangMs);
     QCOMPARE(w.Height(), 130);
     QCOMPARE(w.right->Left(), 210);
     QCOMPARE(w.all->Height(), 110);

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
 #include "shell/App.h"
+#include "tests/support/TestWaits.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -48,7 +49,7 @@ bool startupWindowsExposed()
         if (!window->isVisible())
             continue;
         ++shown;
-        if (!QTest::qWaitForWindowExposed(window))
+        if (!QTest::qWaitForWindowExposed(window, testwait::kHangMs))
             return false;
     }
     QTest::qWait(300);

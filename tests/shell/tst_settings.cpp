@@ -5,6 +5,7 @@
 #include "shell/SettingsFile.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWaits.h"
 
 #include <QtTest>
 
@@ -138,7 +139,9 @@ void SettingsTest::quitExitsWithZeroWhenTheFileCannotBeWritten()
     QVERIFY(QDir(fixture.folder()).mkdir(SettingsFile::fileName));
     App& app = fixture.app();
     QTimer::singleShot(0, &app, [&app] { app.Quit(); });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });  // a quit that never comes
+    // A quit that never comes ends the loop; the guard goes with this test, so it ends no later one.
+    QObject hangGuard;
+    QTimer::singleShot(testwait::kHangMs, &hangGuard, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(app.hasQuit());
     QCOMPARE(app.WindowCount(), 0);

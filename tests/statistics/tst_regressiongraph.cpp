@@ -6,6 +6,7 @@
 #include "statistics/RegressionPlot.h"
 #include "tests/statistics/SampleEntry.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/TestWindow.h"
 
 #include <QComboBox>
@@ -344,7 +345,8 @@ void RegressionGraphTest::secondRunRedrawsAtOnceWithOnlyTheNewPlot()
     // Samples (1, 6) and (3, 4): the line y = -x + 7.
     fill(statistics, QStringLiteral("2"), {"1", "3"}, {"6", "4"});
     statistics.PushButton0->Push();
-    QTRY_COMPARE(graph.EditField1->Text(), QStringLiteral("-1"));  // painted without being asked
+    // Painted without being asked.
+    QTRY_COMPARE_WITH_TIMEOUT(graph.EditField1->Text(), QStringLiteral("-1"), testwait::kHangMs);
     QCOMPARE(graph.EditField2->Text(), QStringLiteral("7"));
 
     const QImage image = grabClient(graph);

@@ -6,6 +6,7 @@
 #include "statistics/GraphWin.h"
 #include "tests/statistics/SampleEntry.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestWaits.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -255,7 +256,7 @@ void StatisticsWindowTest::scrollBarSlidesAndWidensTheWindow()
     C2Window& w = C2Window::instance();
     if (dragged) {
         w.frameWidget()->move(300, 400);
-        QTRY_VERIFY(w.Top() > 400);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Top() > 400, testwait::kHangMs);
         if (expected.left() == kWhereDragged)
             expected.moveLeft(w.Left());
     }
@@ -298,7 +299,7 @@ void StatisticsWindowTest::tabWalksTheCellsInPairs()
             expected.push_back(c);
     }
 
-    QVERIFY(QTest::qWaitForWindowActive(w.frameWidget()));
+    QVERIFY(QTest::qWaitForWindowActive(w.frameWidget(), testwait::kHangMs));
     w.EditField1[0]->widget()->setFocus(Qt::OtherFocusReason);
     QVERIFY(w.EditField1[0]->widget()->hasFocus());
     for (size_t i = 1; i < expected.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "tests/support/PdfProbe.h"
 
+#include "tests/support/TestWaits.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -13,7 +15,7 @@ QString PdfProbe::run(const QString& program, const QStringList& arguments) cons
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(testwait::kHangMs) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -1,5 +1,7 @@
 #include "tests/support/TestMedia.h"
 
+#include "tests/support/TestWaits.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,7 +18,7 @@ QString runFfmpeg(const QString& output, const QStringList& arguments)
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  QStringList{QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error")} + arguments
                      + QStringList{output});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+    if (!ffmpeg.waitForFinished(testwait::kHangMs) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
         return {};
     return QFileInfo(output).size() > 0 ? output : QString();
 }

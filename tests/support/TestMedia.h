@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestWaits.h"
+
 #include <QString>
 
 // Short media files made at test time with ffmpeg (the set-up installs it); none is kept in the
@@ -21,7 +23,7 @@ Files makeFiles(const QString& folder);
 
 // How long a test waits for a movie to play, to show its picture or to be refused: a fraction of a
 // second, a few on a busy machine. The bound only tells a player that never gets there.
-constexpr int kPlaysWithinMs = 30000;
+constexpr int kPlaysWithinMs = testwait::kHangMs;
 
 constexpr const char* kNeedsFfmpeg = "ffmpeg is needed to make the test media (scripts/setup.sh installs it)";
 

@@ -1,5 +1,7 @@
 #include "tests/support/WindowManagerDisplay.h"
 
+#include "tests/support/TestWaits.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -21,7 +23,9 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
+// The server and the window manager start in a fraction of a second, a few on a busy machine: the
+// limit only ends the wait for one that never does.
+constexpr int kStartTimeoutMs = testwait::kHangMs;
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Window.h"
+#include "tests/support/TestWaits.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -20,7 +21,7 @@ namespace {
 constexpr int kQuietMs = 400;      // how long nothing may change before the windows count as settled
 // The window manager answers within a fraction of a second, a few seconds on a busy machine: the
 // limit only ends the wait for a state that never comes.
-constexpr int kSettleLimitMs = 30000;
+constexpr int kSettleLimitMs = testwait::kHangMs;
 
 }  // namespace
 

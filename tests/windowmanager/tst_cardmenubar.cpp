@@ -1,6 +1,7 @@
 #include "accessories/ExWindow.h"
 #include "accessories/PowerWindow.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/WindowManagerDisplay.h"
 #include "tests/support/WindowStack.h"
 
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -28,6 +30,14 @@ QAction* actionNamed(const QWidget* owner, const QString& text)
             return a;
     }
     return nullptr;
+}
+
+// Whether the X server shows the menu. Qt has it visible as soon as it asks the server to map it,
+// which on a busy machine can serve a click sent through another connection first: that click
+// would land on whatever lies beneath, which closes the menus.
+bool onScreen(const QMenu* menu)
+{
+    return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
 }
 
 const QMenuBar& stripOf(const platform::Window& window)
@@ -49,7 +59,7 @@ QStringList clickThroughOverflow(const WindowStack& stack, const QMenuBar& strip
     inside.setInterval(20);
     QObject::connect(&inside, &QTimer::timeout, [&] {
         QMenu* menu = openPopup();
-        if (!menu)
+        if (!menu || !onScreen(menu))
             return;
         inside.stop();
         for (const QString& caption : captions) {
@@ -61,7 +71,7 @@ QStringList clickThroughOverflow(const WindowStack& stack, const QMenuBar& strip
             stack.click(menu->mapToGlobal(menu->actionGeometry(item).center()));
             if (!item->menu())
                 return;  // chosen: the menus close themselves
-            if (!QTest::qWaitFor([&] { return item->menu()->isVisible(); }))
+            if (!QTest::qWaitFor([&] { return onScreen(item->menu()); }, testwait::kHangMs))
                 break;
             menu = item->menu();
         }
@@ -72,7 +82,7 @@ QStringList clickThroughOverflow(const WindowStack& stack, const QMenuBar& strip
     });
     inside.start();
     stack.click(more->mapToGlobal(more->rect().center()));
-    (void)QTest::qWaitFor([] { return !openPopup(); });
+    (void)QTest::qWaitFor([] { return !openPopup(); }, testwait::kHangMs);
     return offers;
 }
 
@@ -115,10 +125,10 @@ void CardMenuBarTest::thePalettesMenusOpenUnderTheMouse()
     QAction* edit = actionNamed(&bar, QStringLiteral("Edit"));
     QVERIFY(edit);
     stack.click(bar.mapToGlobal(bar.actionGeometry(edit).center()));
-    QTRY_VERIFY(openPopup() && openPopup() == edit->menu());
+    QTRY_VERIFY_WITH_TIMEOUT(openPopup() && openPopup() == edit->menu(), testwait::kHangMs);
     QVERIFY(actionNamed(openPopup(), QStringLiteral("Cut\tCtrl+X"))->isEnabled());
     QTest::keyClick(openPopup(), Qt::Key_Escape);
-    QTRY_VERIFY(!openPopup());
+    QTRY_VERIFY_WITH_TIMEOUT(!openPopup(), testwait::kHangMs);
 
     // With the palette in front the card's Format items are offered as with the card in front.
     const QStringList expected{QStringLiteral("Font"),  QStringLiteral("Style"),       QStringLiteral("Size"),

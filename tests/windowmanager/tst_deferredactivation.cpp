@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "tests/support/TestWaits.h"
 #include "tests/support/TestWindow.h"
 #include "tests/support/WindowManagerDisplay.h"
 #include "tests/support/WindowStack.h"
@@ -41,10 +42,10 @@ void DeferredActivationTest::aWindowNeverMappedHoldsTheActivationBackOnlyAMoment
     TestWindow shownLast(documentWindow("shown last"));
     shownLast.openAndShow();
 
-    const bool active = QTest::qWaitFor([&] { return stack.isActive(shownLast); }, 5000);
+    const bool active = QTest::qWaitFor([&] { return stack.isActive(shownLast); }, testwait::kHangMs);
     QVERIFY2(active, qPrintable(stack.describe()));
     QVERIFY2(!minimised.frameWidget()->windowHandle()->isExposed(), "the window manager mapped the minimised window");
-    QTRY_VERIFY(shownLast.frameWidget()->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(shownLast.frameWidget()->isActiveWindow(), testwait::kHangMs);
 }
 
 LUMOPAD_WINDOW_MANAGER_TEST_MAIN(DeferredActivationTest)
