@@ -43,6 +43,35 @@ bool givesBack(Encoding encoding, QStringView text, QByteArrayView bytes, const 
     return at == bytes.size();
 }
 
+// The text in the format's encoding (see DocumentFile::encode); keptFromNowOn, when given, receives
+// the lines to keep as these bytes hold them.
+std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& lineBreaks, const DocumentFormat& format,
+                                        std::shared_ptr<const VerbatimLines>* keptFromNowOn,
+                                        const platform::StopCheck& stop = {})
+{
+    Encoder encoder(format.encoding);
+    const platform::LineBreakForms<QString> breaks = platform::lineBreakTexts(format.lineBreak);
+    std::optional<QByteArray> bytes;
+    if (isUtf16Or32(format.encoding)) {
+        bytes = encoder(*platform::withLineBreaks(text, lineBreaks, breaks));
+    } else {
+        // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
+        // the text's bytes rather than over its characters.
+        if (format.verbatimLines && !format.verbatimLines->isEmpty())
+            bytes = verbatimlines::encode(text, *format.verbatimLines, format.encoding, encoder, keptFromNowOn, stop);
+        else
+            bytes = encoder(text);
+        platform::LineBreakForms<QByteArray> breakBytes;
+        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
+            breakBytes[kind] = encoder(*breaks[kind]);
+        if (bytes)
+            bytes = platform::withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
+    }
+    if (bytes && format.byteOrderMark)
+        bytes->prepend(byteOrderMarkOf(format.encoding));
+    return bytes;
+}
+
 // The document the bytes make in the encoding, when its text gives the same bytes back.
 std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const platform::StopCheck& stop)
 {
@@ -62,39 +91,11 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const pl
         return out;
     if (!japaneseName(encoding))
         return std::nullopt;
-    out.format.verbatimLines = verbatimlines::of(out.text, reading.body, encoding);
+    out.format.verbatimLines = verbatimlines::of(out.text, reading.body, encoding, stop);
     stop();
-    if (!out.format.verbatimLines || DocumentFile::encode(out.text, out.lineBreaks, out.format) != reading.body)
+    if (!out.format.verbatimLines || encodeKeeping(out.text, out.lineBreaks, out.format, nullptr, stop) != reading.body)
         return std::nullopt;
     return out;
-}
-
-// The text in the format's encoding (see DocumentFile::encode); keptFromNowOn, when given, receives
-// the lines to keep as these bytes hold them.
-std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& lineBreaks, const DocumentFormat& format,
-                                        std::shared_ptr<const VerbatimLines>* keptFromNowOn)
-{
-    Encoder encoder(format.encoding);
-    const platform::LineBreakForms<QString> breaks = platform::lineBreakTexts(format.lineBreak);
-    std::optional<QByteArray> bytes;
-    if (isUtf16Or32(format.encoding)) {
-        bytes = encoder(*platform::withLineBreaks(text, lineBreaks, breaks));
-    } else {
-        // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
-        // the text's bytes rather than over its characters.
-        if (format.verbatimLines && !format.verbatimLines->isEmpty())
-            bytes = verbatimlines::encode(text, *format.verbatimLines, format.encoding, encoder, keptFromNowOn);
-        else
-            bytes = encoder(text);
-        platform::LineBreakForms<QByteArray> breakBytes;
-        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
-            breakBytes[kind] = encoder(*breaks[kind]);
-        if (bytes)
-            bytes = platform::withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
-    }
-    if (bytes && format.byteOrderMark)
-        bytes->prepend(byteOrderMarkOf(format.encoding));
-    return bytes;
 }
 
 }  // namespace

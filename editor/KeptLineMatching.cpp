@@ -97,7 +97,8 @@ struct Standing {
     std::vector<qsizetype> copies;  // for each line, the kept line it is a copy of, or -1
 };
 
-Standing standingLines(const QStringList& lines, const VerbatimLines& kept, bool copies, std::vector<bool>& keptText)
+Standing standingLines(const QStringList& lines, const VerbatimLines& kept, bool copies, std::vector<bool>& keptText,
+                       platform::PacedStopCheck& paced)
 {
     Standing out;
     out.lines.assign(lines.size(), -1);
@@ -108,6 +109,7 @@ Standing standingLines(const QStringList& lines, const VerbatimLines& kept, bool
     std::vector<const QList<qsizetype>*> formsOf(lines.size(), nullptr);
     std::vector<qsizetype> seen(kept.lines.size(), 0);  // lines with each text, by its first kept line
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        paced.worked(lines.at(i).size() + 1);
         const auto forms = kept.byText.constFind(lines.at(i));
         if (forms == kept.byText.constEnd())
             continue;
@@ -472,11 +474,13 @@ QString sourceText(const VerbatimLines& kept, qsizetype first, qsizetype count)
     return text;
 }
 
-Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, qint64 alignmentSteps)
+Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, qint64 alignmentSteps,
+               const platform::StopCheck& stop)
 {
+    platform::PacedStopCheck paced(stop);
     Matching out;
     out.mayBeKept.assign(lines.size(), false);
-    Standing standing = standingLines(lines, kept, edits, out.mayBeKept);
+    Standing standing = standingLines(lines, kept, edits, out.mayBeKept, paced);
     out.sourceOf.assign(lines.size(), -1);
     out.standing = standing.lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -489,6 +493,7 @@ Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, 
     // also that part edited.
     std::vector<qsizetype> edited;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        paced.worked(lines.at(i).size() + 1);
         if (standing.lines[i] < 0 && kept.holdsASecondForm(lines.at(i))) {
             edited.push_back(i);
             out.mayBeKept[i] = true;

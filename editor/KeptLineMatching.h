@@ -40,8 +40,10 @@ struct Matching {
 
 // The lines of the text matched to the kept lines. Copies and sources are looked for only when
 // `edits` is set (Shift_JIS and EUC-JP, which keep no state from one character to the next), for at
-// most `alignmentSteps` steps of the alignments in all.
-Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, qint64 alignmentSteps);
+// most `alignmentSteps` steps of the alignments in all. `stop` is looked at as the lines are gone
+// through.
+Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, qint64 alignmentSteps,
+               const platform::StopCheck& stop = {});
 
 // The text of a source: its kept lines' texts joined by "\n".
 QString sourceText(const VerbatimLines& kept, qsizetype first, qsizetype count);

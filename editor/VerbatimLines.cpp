@@ -26,13 +26,39 @@ bool isStateless(Encoding encoding)
 
 // The lines of a Japanese-encoded file, whatever breaks them ("\r\n", "\r" or "\n"): in these
 // encodings the two bytes stand for themselves and never occur inside a character.
-QList<QByteArray> byteLines(QByteArray bytes)
+QList<QByteArray> byteLines(QByteArrayView bytes, platform::PacedStopCheck& paced)
 {
-    if (bytes.contains('\r')) {
-        bytes.replace("\r\n", "\n");
-        bytes.replace('\r', '\n');
+    QList<QByteArray> lines;
+    const char* const data = bytes.data();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (data[i] != '\n' && data[i] != '\r')
+            continue;
+        paced.worked(i + 1 - from);
+        lines.append(QByteArray(data + from, i - from));
+        if (data[i] == '\r' && i + 1 < bytes.size() && data[i + 1] == '\n')
+            ++i;
+        from = i + 1;
     }
-    return bytes.split('\n');
+    lines.append(QByteArray(data + from, bytes.size() - from));
+    return lines;
+}
+
+// The text's lines, as QString::split gives them, looking at `paced` as it goes: a long document has
+// hundreds of thousands.
+QStringList textLines(const QString& text, platform::PacedStopCheck& paced)
+{
+    QStringList lines;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(QLatin1Char('\n'), from);
+        const qsizetype end = at < 0 ? text.size() : at;
+        paced.worked(end + 1 - from);
+        lines.append(text.sliced(from, end - from));
+        if (at < 0)
+            return lines;
+        from = at + 1;
+    }
 }
 
 // The steps the alignments of one save may take, for each character of its text and at least: far
@@ -115,48 +141,54 @@ std::optional<QByteArray> spliced(QStringView line, const VerbatimLines& kept, c
 
 }  // namespace
 
-std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView bytes, Encoding encoding)
+std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView bytes, Encoding encoding,
+                                        const platform::StopCheck& stop)
 {
+    platform::PacedStopCheck paced(stop);
     textcodecs::Encoder encoder(encoding);  // the Japanese encodings keep no state from one line to the next
-    const QList<QByteArray> lineBytes = byteLines(bytes.toByteArray());
-    const QStringList textLines = text.split(QLatin1Char('\n'));
-    if (lineBytes.size() != textLines.size())
+    const QList<QByteArray> lineBytes = byteLines(bytes, paced);
+    const QStringList lines = textLines(text, paced);
+    if (lineBytes.size() != lines.size())
         return nullptr;
     auto verbatim = std::make_shared<VerbatimLines>();
     const bool stateless = isStateless(encoding);
     QSet<QString> differing;
-    std::vector<bool> ownForm(textLines.size(), false);
-    for (qsizetype i = 0; i < textLines.size(); ++i) {
-        const std::optional<QByteArray> written = encoder(textLines.at(i));
+    std::vector<bool> ownForm(lines.size(), false);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        paced.worked(lines.at(i).size() + 1);
+        const std::optional<QByteArray> written = encoder(lines.at(i));
         if (written == lineBytes.at(i))
             continue;
         ownForm[i] = true;
         if (stateless)
-            markSecondForms(textLines.at(i), lineBytes.at(i), written, encoding, verbatim->secondForms);
+            markSecondForms(lines.at(i), lineBytes.at(i), written, encoding, verbatim->secondForms);
         else
-            differing.insert(textLines.at(i));
+            differing.insert(lines.at(i));
     }
     // Every line with such a text is kept, also those the encoder would give back: the n-th line with
     // the text is written as the n-th was read. In Shift_JIS and EUC-JP, so is every line with a
     // character that some line holds in a second form (such a line is one of them): as it stands, it
     // tells an edited line from one that is not.
-    verbatim->lineCount = textLines.size();
-    for (qsizetype i = 0; i < textLines.size(); ++i) {
-        if (stateless ? !verbatim->holdsASecondForm(textLines.at(i)) : !differing.contains(textLines.at(i)))
+    verbatim->lineCount = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        paced.worked(lines.at(i).size() + 1);
+        if (stateless ? !verbatim->holdsASecondForm(lines.at(i)) : !differing.contains(lines.at(i)))
             continue;
-        verbatim->byText[textLines.at(i)].append(qsizetype(verbatim->lines.size()));
-        verbatim->lines.push_back({i, textLines.at(i), lineBytes.at(i), ownForm[i]});
+        verbatim->byText[lines.at(i)].append(qsizetype(verbatim->lines.size()));
+        verbatim->lines.push_back({i, lines.at(i), lineBytes.at(i), ownForm[i]});
     }
     return verbatim;
 }
 
 std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept, Encoding encoding,
-                                 textcodecs::Encoder& encoder, std::shared_ptr<const VerbatimLines>* keptFromNowOn)
+                                 textcodecs::Encoder& encoder, std::shared_ptr<const VerbatimLines>* keptFromNowOn,
+                                 const platform::StopCheck& stop)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    platform::PacedStopCheck paced(stop);
+    const QStringList lines = textLines(text, paced);
     const keptlinematching::Matching matching =
         keptlinematching::match(lines, kept, isStateless(encoding),
-                                kAlignmentStepsAtLeast + kAlignmentStepsPerCharacter * text.size());
+                                kAlignmentStepsAtLeast + kAlignmentStepsPerCharacter * text.size(), stop);
     const std::vector<qsizetype>& standing = matching.standing;
 
     QByteArray bytes;
@@ -168,6 +200,7 @@ std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept,
         ownForm.assign(lines.size(), false);
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        paced.worked(lines.at(i).size() + 1);
         if (i > 0)
             bytes += '\n';
         if (keptFromNowOn)

@@ -44,8 +44,9 @@ struct VerbatimLines {
 namespace verbatimlines {
 
 // The lines of the text whose bytes the encoder would not give back; null when the bytes do not
-// break into as many lines as the text.
-std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView bytes, DocumentFormat::Encoding encoding);
+// break into as many lines as the text. A reading that may be given up passes its stop check.
+std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView bytes, DocumentFormat::Encoding encoding,
+                                        const platform::StopCheck& stop = {});
 
 // The text encoded line by line, so that what is kept comes back as it was read. A line with a kept
 // text takes the bytes of a kept line with that text (see keptlinematching::Matching::standing). In
@@ -55,9 +56,10 @@ std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView byte
 // the others are encoded anew. Lines are joined by "\n"; nothing when the encoder cannot write a line.
 //
 // keptFromNowOn, when given, receives the kept lines of the text as these bytes hold it, for the
-// next save to keep what this one wrote.
+// next save to keep what this one wrote; stop is looked at between lines, as in `of`.
 std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept, DocumentFormat::Encoding encoding,
                                  textcodecs::Encoder& encoder,
-                                 std::shared_ptr<const VerbatimLines>* keptFromNowOn = nullptr);
+                                 std::shared_ptr<const VerbatimLines>* keptFromNowOn = nullptr,
+                                 const platform::StopCheck& stop = {});
 
 }  // namespace verbatimlines

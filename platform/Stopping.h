@@ -47,4 +47,27 @@ private:
     std::function<void()> m_look;
 };
 
+// Looks at a StopCheck once about every kStopLookInterval of the work told to it, for loops whose
+// steps (lines, say) are each small and of any size.
+class PacedStopCheck {
+public:
+    explicit PacedStopCheck(const StopCheck& stop)
+        : m_stop(stop)
+    {
+    }
+
+    void worked(qsizetype amount)
+    {
+        m_since += amount;
+        if (m_since >= kStopLookInterval) {
+            m_since = 0;
+            m_stop();
+        }
+    }
+
+private:
+    const StopCheck& m_stop;
+    qsizetype m_since = 0;
+};
+
 }  // namespace platform

@@ -556,19 +556,27 @@ void DocumentFileTest::aReadingLooksForAStopOften_data()
     QTest::addColumn<QByteArray>("byteOrderMark");
     QTest::addColumn<QByteArray>("encodingName");  // Qt's
     QTest::addColumn<QString>("line");  // repeated to fill the document
+    QTest::addColumn<QByteArray>("lineAsRead");  // the line's bytes where they are not the encoder's
     QTest::addColumn<Encoding>("encoding");
 
     const QString crlf = QStringLiteral("\r\n");
     QTest::newRow("Shift_JIS, lines broken by CR LF") << QByteArray() << QByteArray("Shift_JIS") << kJapaneseLong[0] + crlf
-                                                      << Encoding::ShiftJis;
+                                                      << QByteArray() << Encoding::ShiftJis;
     QTest::newRow("Shift_JIS in one line") << QByteArray() << QByteArray("Shift_JIS")
-                                           << QString(kJapaneseLong[1]).remove(QLatin1Char('\n')) << Encoding::ShiftJis;
-    QTest::newRow("EUC-JP") << QByteArray() << QByteArray("EUC-JP") << kJapaneseLong[1] + crlf << Encoding::EucJp;
-    QTest::newRow("UTF-8") << QByteArray() << QByteArray("UTF-8") << kJapaneseLong[0] + crlf << Encoding::Utf8;
+                                           << QString(kJapaneseLong[1]).remove(QLatin1Char('\n')) << QByteArray()
+                                           << Encoding::ShiftJis;
+    QTest::newRow("EUC-JP") << QByteArray() << QByteArray("EUC-JP") << kJapaneseLong[1] + crlf << QByteArray()
+                            << Encoding::EucJp;
+    QTest::newRow("UTF-8") << QByteArray() << QByteArray("UTF-8") << kJapaneseLong[0] + crlf << QByteArray()
+                           << Encoding::Utf8;
     QTest::newRow("UTF-16LE with its byte-order mark") << QByteArray("\xFF\xFE") << QByteArray("UTF-16LE")
-                                                       << kWesternLong[1] + crlf << Encoding::Utf16LE;
+                                                       << kWesternLong[1] + crlf << QByteArray() << Encoding::Utf16LE;
     QTest::newRow("Windows-1252") << QByteArray() << QByteArray("windows-1252") << kWesternLong[0] + crlf
-                                  << Encoding::Windows1252;
+                                  << QByteArray() << Encoding::Windows1252;
+    // Kept as read, line by line: the lines the encoder would write otherwise are sought and checked.
+    QTest::newRow("Shift_JIS with a second byte form on every line")
+        << QByteArray() << QByteArray("Shift_JIS") << kJapaneseLong[0] + QString::fromUtf8("纊") + crlf
+        << encoded("Shift_JIS", kJapaneseLong[0]) + QByteArray("\xED\x40\r\n") << Encoding::ShiftJis;
 }
 
 void DocumentFileTest::aReadingLooksForAStopOften()
@@ -579,10 +587,11 @@ void DocumentFileTest::aReadingLooksForAStopOften()
     QFETCH(QByteArray, byteOrderMark);
     QFETCH(QByteArray, encodingName);
     QFETCH(QString, line);
+    QFETCH(QByteArray, lineAsRead);
     QFETCH(Encoding, encoding);
 
     constexpr qsizetype kDocumentBytes = 48 * 1024 * 1024;
-    const QByteArray lineBytes = encoded(encodingName.constData(), line);
+    const QByteArray lineBytes = lineAsRead.isEmpty() ? encoded(encodingName.constData(), line) : lineAsRead;
     const qsizetype lines = kDocumentBytes / lineBytes.size();
     const QByteArray bytes = byteOrderMark + lineBytes.repeated(lines);
 
