@@ -1,4 +1,5 @@
 #include "editor/DocumentFile.h"
+#include "editor/VerbatimLines.h"
 #include "platform/Stopping.h"
 #include "tests/support/TestFiles.h"
 
@@ -64,6 +65,15 @@ constexpr bool kWorkBetweenLooksIsTold = false;
 constexpr bool kWorkBetweenLooksIsTold = true;
 #endif
 
+// The most CPU time between two looks, given the CPU time at the start and at each look.
+double longestBetweenLooks(const std::vector<double>& looks)
+{
+    double longest = 0;
+    for (std::size_t i = 1; i < looks.size(); ++i)
+        longest = std::max(longest, looks[i] - looks[i - 1]);
+    return longest;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Encoding)
@@ -97,6 +107,7 @@ private slots:
     void aCharacterAcrossAPieceReadsWhole();
     void aReadingLooksForAStopOften_data();
     void aReadingLooksForAStopOften();
+    void aReadingOfKeptLinesLooksForAStop();
     void aReadingStopsAtTheLookThatSeesTheStop();
 };
 
@@ -556,27 +567,19 @@ void DocumentFileTest::aReadingLooksForAStopOften_data()
     QTest::addColumn<QByteArray>("byteOrderMark");
     QTest::addColumn<QByteArray>("encodingName");  // Qt's
     QTest::addColumn<QString>("line");  // repeated to fill the document
-    QTest::addColumn<QByteArray>("lineAsRead");  // the line's bytes where they are not the encoder's
     QTest::addColumn<Encoding>("encoding");
 
     const QString crlf = QStringLiteral("\r\n");
     QTest::newRow("Shift_JIS, lines broken by CR LF") << QByteArray() << QByteArray("Shift_JIS") << kJapaneseLong[0] + crlf
-                                                      << QByteArray() << Encoding::ShiftJis;
+                                                      << Encoding::ShiftJis;
     QTest::newRow("Shift_JIS in one line") << QByteArray() << QByteArray("Shift_JIS")
-                                           << QString(kJapaneseLong[1]).remove(QLatin1Char('\n')) << QByteArray()
-                                           << Encoding::ShiftJis;
-    QTest::newRow("EUC-JP") << QByteArray() << QByteArray("EUC-JP") << kJapaneseLong[1] + crlf << QByteArray()
-                            << Encoding::EucJp;
-    QTest::newRow("UTF-8") << QByteArray() << QByteArray("UTF-8") << kJapaneseLong[0] + crlf << QByteArray()
-                           << Encoding::Utf8;
+                                           << QString(kJapaneseLong[1]).remove(QLatin1Char('\n')) << Encoding::ShiftJis;
+    QTest::newRow("EUC-JP") << QByteArray() << QByteArray("EUC-JP") << kJapaneseLong[1] + crlf << Encoding::EucJp;
+    QTest::newRow("UTF-8") << QByteArray() << QByteArray("UTF-8") << kJapaneseLong[0] + crlf << Encoding::Utf8;
     QTest::newRow("UTF-16LE with its byte-order mark") << QByteArray("\xFF\xFE") << QByteArray("UTF-16LE")
-                                                       << kWesternLong[1] + crlf << QByteArray() << Encoding::Utf16LE;
+                                                       << kWesternLong[1] + crlf << Encoding::Utf16LE;
     QTest::newRow("Windows-1252") << QByteArray() << QByteArray("windows-1252") << kWesternLong[0] + crlf
-                                  << QByteArray() << Encoding::Windows1252;
-    // Kept as read, line by line: the lines the encoder would write otherwise are sought and checked.
-    QTest::newRow("Shift_JIS with a second byte form on every line")
-        << QByteArray() << QByteArray("Shift_JIS") << kJapaneseLong[0] + QString::fromUtf8("纊") + crlf
-        << encoded("Shift_JIS", kJapaneseLong[0]) + QByteArray("\xED\x40\r\n") << Encoding::ShiftJis;
+                                  << Encoding::Windows1252;
 }
 
 void DocumentFileTest::aReadingLooksForAStopOften()
@@ -587,11 +590,10 @@ void DocumentFileTest::aReadingLooksForAStopOften()
     QFETCH(QByteArray, byteOrderMark);
     QFETCH(QByteArray, encodingName);
     QFETCH(QString, line);
-    QFETCH(QByteArray, lineAsRead);
     QFETCH(Encoding, encoding);
 
     constexpr qsizetype kDocumentBytes = 48 * 1024 * 1024;
-    const QByteArray lineBytes = lineAsRead.isEmpty() ? encoded(encodingName.constData(), line) : lineAsRead;
+    const QByteArray lineBytes = encoded(encodingName.constData(), line);
     const qsizetype lines = kDocumentBytes / lineBytes.size();
     const QByteArray bytes = byteOrderMark + lineBytes.repeated(lines);
 
@@ -602,11 +604,34 @@ void DocumentFileTest::aReadingLooksForAStopOften()
         DocumentFile::decode(bytes, platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
     QCOMPARE(document.format.encoding, encoding);
     QVERIFY(document.text == QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")).repeated(lines));
-    double longest = 0;
-    for (std::size_t i = 1; i < looks.size(); ++i)
-        longest = std::max(longest, looks[i] - looks[i - 1]);
+    const double longest = longestBetweenLooks(looks);
     if (kWorkBetweenLooksIsTold) {
         QVERIFY2(longest < kLongestWorkBetweenLooksMs,
+                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 1)));
+    }
+}
+
+void DocumentFileTest::aReadingOfKeptLinesLooksForAStop()
+{
+    // A document whose every line is kept as read: its lines are split, sought among the lines the
+    // encoder would write otherwise and checked, looking for a stop as they go. Each of those steps
+    // makes tables of hundreds of thousands of lines, whose memory alone takes up to 40 ms of CPU
+    // between two looks here, and over 100 ms on a busy machine; a step that does not look takes
+    // 0.1 to 0.7 s even quiet, more on a busy machine.
+    constexpr double kLongestMs = 300;
+    const QString line = kJapaneseLong[0] + QString::fromUtf8("纊");
+    const QByteArray lineBytes = encoded("Shift_JIS", kJapaneseLong[0]) + QByteArray("\xED\x40\r\n");
+    const qsizetype lines = 48 * 1024 * 1024 / lineBytes.size();
+    std::vector<double> looks{threadCpuMilliseconds()};
+    const DecodedDocument document = DocumentFile::decode(
+        lineBytes.repeated(lines), platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
+    QCOMPARE(document.format.encoding, Encoding::ShiftJis);
+    QVERIFY(document.format.verbatimLines && !document.format.verbatimLines->isEmpty());
+    const QString lineRead = QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n');
+    QVERIFY(document.text == lineRead.repeated(lines));
+    const double longest = longestBetweenLooks(looks);
+    if (kWorkBetweenLooksIsTold) {
+        QVERIFY2(longest < kLongestMs,
                  qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 1)));
     }
 }
