@@ -633,7 +633,14 @@ void KeptBytesTest::editsThatFindNothingStayLinear()
     qInfo("%.2f s of the thread's time", seconds);
     QVERIFY(!encoded.fellBackToUtf8);
     QCOMPARE(textcodecs::decodeStrictly(Encoding::ShiftJis, encoded.bytes), edited);
-    QVERIFY2(seconds < 1, qPrintable(QStringLiteral("%1 s").arg(seconds)));
+    // 0.07 s here, 1.5 s under the sanitizers (2.6 s on a busy machine); a diff that is not bounded
+    // takes 19 s unsanitized.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kMostSeconds = 30;
+#else
+    constexpr double kMostSeconds = 1;
+#endif
+    QVERIFY2(seconds < kMostSeconds, qPrintable(QStringLiteral("%1 s").arg(seconds)));
 }
 
 QTEST_GUILESS_MAIN(KeptBytesTest)
