@@ -615,10 +615,11 @@ void DocumentFileTest::aReadingOfKeptLinesLooksForAStop()
 {
     // A document whose every line is kept as read: its lines are split, sought among the lines the
     // encoder would write otherwise and checked, looking for a stop as they go. Each of those steps
-    // makes tables of hundreds of thousands of lines, whose memory alone takes up to 40 ms of CPU
-    // between two looks here, and over 100 ms on a busy machine; a step that does not look takes
-    // 0.1 to 0.7 s even quiet, more on a busy machine.
-    constexpr double kLongestMs = 300;
+    // makes tables of hundreds of thousands of lines, whose memory alone (the kernel's page faults,
+    // which a busy machine slows most) takes up to 40 ms of CPU between two looks quiet, 106 ms
+    // beside 48 busy processes and 303 ms beside them and the sanitizer suite. Without the looks the
+    // longest step takes 0.9 s quiet and 1.6 s busy.
+    constexpr double kLongestMs = 600;
     const QString line = kJapaneseLong[0] + QString::fromUtf8("纊");
     const QByteArray lineBytes = encoded("Shift_JIS", kJapaneseLong[0]) + QByteArray("\xED\x40\r\n");
     const qsizetype lines = 48 * 1024 * 1024 / lineBytes.size();

@@ -33,9 +33,10 @@ namespace {
 // rather than the wall clock, which on a busy machine holds whatever time the scheduler gave other
 // processes: a test held to the wall clock failed there with nothing wrong. Each bound is ten times
 // or more what the turn takes here, and below what the fault it guards took.
-// A blink of the caret in a line of 3.6 MB: 3 ms; a quarter of a second when the line's layout
-// was worked out anew at each blink.
-constexpr double kLongestBlinkCpuMs = 100;
+// A blink of the caret in a line of 3.6 MB: 1 to 10 ms, busy or not, though a turn once took 107 ms
+// beside 48 busy processes and the rest of the suite; 0.56 s quiet and 0.81 s busy when the line's
+// layout was worked out anew at each blink.
+constexpr double kLongestBlinkCpuMs = 200;
 // The wall clock bounds a wait only against a hang: what is waited for takes a second or two at
 // most, on a busy machine and under the sanitizers.
 constexpr int kHangMs = 30000;
