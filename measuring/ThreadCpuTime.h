@@ -16,11 +16,16 @@ inline qint64 threadCpuNanoseconds()
     return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+inline double threadCpuMilliseconds()
+{
+    return static_cast<double>(threadCpuNanoseconds()) / 1e6;
+}
+
 // The CPU time the thread that made it has spent since.
 class ThreadCpuTimer {
 public:
-    double elapsedMilliseconds() const { return static_cast<double>(threadCpuNanoseconds() - m_start) / 1e6; }
+    double elapsedMilliseconds() const { return threadCpuMilliseconds() - m_start; }
 
 private:
-    qint64 m_start = threadCpuNanoseconds();
+    double m_start = threadCpuMilliseconds();
 };

@@ -1,5 +1,6 @@
 #include "editor/DocumentFile.h"
 #include "editor/VerbatimLines.h"
+#include "measuring/ThreadCpuTime.h"
 #include "platform/Stopping.h"
 #include "tests/support/TestFiles.h"
 
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -44,14 +44,6 @@ const QString kWesternLong[] = {
                    "six, the last train left at 11:40, and nobody’d thought to bring an umbrella."),
     QStringLiteral("Grüße aus München: Die Straßenbahn fährt heute später – bitte um Geduld. Schöne Woche!"),
 };
-
-// The calling thread's CPU time: the work it did, which a busy machine hardly changes.
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // The most CPU time a reading may spend between two looks for a stop, or from its start to the
 // first: 5 to 25 ms here, busy or not. A step of the reading that does not look goes through the

@@ -1,14 +1,13 @@
 #include "editor/DocumentFile.h"
 #include "editor/TextCodecs.h"
 #include "editor/VerbatimLines.h"
+#include "measuring/ThreadCpuTime.h"
 #include "tests/support/TestFiles.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
-
-#include <time.h>
 
 #include <algorithm>
 #include <optional>
@@ -364,13 +363,6 @@ private:
     QHash<QString, int> m_savedCounts;  // the lines with each text as last read or saved
 };
 
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Encoding)
@@ -627,9 +619,9 @@ void KeptBytesTest::editsThatFindNothingStayLinear()
     QVERIFY(document.format.verbatimLines);
     // The thread's own time, not the clock's: a busy machine does not stretch it. A diff of the whole
     // line or of every line against every other takes minutes.
-    const double start = threadSeconds();
+    const ThreadCpuTimer work;
     const EncodedDocument encoded = DocumentFile::encodeForSaving(edited, {}, document.format);
-    const double seconds = threadSeconds() - start;
+    const double seconds = work.elapsedMilliseconds() / 1000;
     qInfo("%.2f s of the thread's time", seconds);
     QVERIFY(!encoded.fellBackToUtf8);
     QCOMPARE(textcodecs::decodeStrictly(Encoding::ShiftJis, encoded.bytes), edited);

@@ -2,6 +2,7 @@
 #include "platform/Window.h"
 #include "shell/FileTypes.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/TestWaits.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -830,7 +831,7 @@ void TextAreaTest::endAndHomeKeepToTheScreenLine()
     QFETCH(Selected, selected);
 
     const auto steady = steadyCaret();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget(), testwait::kHangMs));
 
     platform::TextArea& area = *m_window->area;
     QPlainTextEdit& edit = *area.textEdit();
@@ -926,7 +927,7 @@ void TextAreaTest::otherMovesLeaveTheEndOfAScreenLine()
     QFETCH(int, removed);
 
     const auto steady = steadyCaret();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget(), testwait::kHangMs));
     platform::TextArea& area = *m_window->area;
     QPlainTextEdit& edit = *area.textEdit();
     const QString paragraph = QString(150, u'字');
@@ -949,7 +950,7 @@ void TextAreaTest::aCaretAtALineEndGoesAndComesWithTheFocus()
     // Qt repaints where it would show the caret, at the next line's start, as the caret blinks or
     // the area loses its focus; the caret at the line's end must follow.
     const auto steady = steadyCaret();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget(), testwait::kHangMs));
     QPlainTextEdit& edit = *m_window->area->textEdit();
     const ScreenLine line1 = pressEndInLine1(*m_window->area, QString(150, u'字'));
     QVERIFY(line1.holds(drawnCaret(edit)));
