@@ -57,13 +57,33 @@ constexpr bool kWorkBetweenLooksIsTold = false;
 constexpr bool kWorkBetweenLooksIsTold = true;
 #endif
 
-// The most CPU time between two looks, given the CPU time at the start and at each look.
-double longestBetweenLooks(const std::vector<double>& looks)
+// A decoding of the bytes, with the most CPU time it spent between two of its looks for a stop, or
+// from its start to the first. The last look comes once the work is done: what follows it only lets
+// go of memory, as giving up would. A step that does not look is that long every time, where a busy
+// machine's page faults lengthen a step only now and then (one of 5 to 25 ms took 105 ms beside 48
+// busy processes): a decoding over `boundMs` is timed once more, and the shorter counts.
+struct TimedDecoding {
+    DecodedDocument document;
+    double longestMs = 0;
+    std::size_t looks = 0;
+};
+
+TimedDecoding decodeTimingLooks(const QByteArray& bytes, double boundMs)
 {
-    double longest = 0;
-    for (std::size_t i = 1; i < looks.size(); ++i)
-        longest = std::max(longest, looks[i] - looks[i - 1]);
-    return longest;
+    TimedDecoding out;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<double> looks{threadCpuMilliseconds()};
+        DecodedDocument document =
+            DocumentFile::decode(bytes, platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
+        double longest = 0;
+        for (std::size_t i = 1; i < looks.size(); ++i)
+            longest = std::max(longest, looks[i] - looks[i - 1]);
+        if (attempt == 0 || longest < out.longestMs)
+            out = {std::move(document), longest, looks.size() - 1};
+        if (!kWorkBetweenLooksIsTold || out.longestMs < boundMs)
+            break;
+    }
+    return out;
 }
 
 }  // namespace
@@ -589,17 +609,13 @@ void DocumentFileTest::aReadingLooksForAStopOften()
     const qsizetype lines = kDocumentBytes / lineBytes.size();
     const QByteArray bytes = byteOrderMark + lineBytes.repeated(lines);
 
-    // The CPU time from the start to the first look, and between looks. The last look comes once
-    // the work is done: what follows it only lets go of memory, as giving up would.
-    std::vector<double> looks{threadCpuMilliseconds()};
-    const DecodedDocument document =
-        DocumentFile::decode(bytes, platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
+    const TimedDecoding timed = decodeTimingLooks(bytes, kLongestWorkBetweenLooksMs);
+    const DecodedDocument& document = timed.document;
     QCOMPARE(document.format.encoding, encoding);
     QVERIFY(document.text == QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")).repeated(lines));
-    const double longest = longestBetweenLooks(looks);
     if (kWorkBetweenLooksIsTold) {
-        QVERIFY2(longest < kLongestWorkBetweenLooksMs,
-                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 1)));
+        QVERIFY2(timed.longestMs < kLongestWorkBetweenLooksMs,
+                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(timed.longestMs).arg(timed.looks)));
     }
 }
 
@@ -615,17 +631,15 @@ void DocumentFileTest::aReadingOfKeptLinesLooksForAStop()
     const QString line = kJapaneseLong[0] + QString::fromUtf8("纊");
     const QByteArray lineBytes = encoded("Shift_JIS", kJapaneseLong[0]) + QByteArray("\xED\x40\r\n");
     const qsizetype lines = 48 * 1024 * 1024 / lineBytes.size();
-    std::vector<double> looks{threadCpuMilliseconds()};
-    const DecodedDocument document = DocumentFile::decode(
-        lineBytes.repeated(lines), platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
+    const TimedDecoding timed = decodeTimingLooks(lineBytes.repeated(lines), kLongestMs);
+    const DecodedDocument& document = timed.document;
     QCOMPARE(document.format.encoding, Encoding::ShiftJis);
     QVERIFY(document.format.verbatimLines && !document.format.verbatimLines->isEmpty());
     const QString lineRead = QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n');
     QVERIFY(document.text == lineRead.repeated(lines));
-    const double longest = longestBetweenLooks(looks);
     if (kWorkBetweenLooksIsTold) {
-        QVERIFY2(longest < kLongestMs,
-                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(longest).arg(looks.size() - 1)));
+        QVERIFY2(timed.longestMs < kLongestMs,
+                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(timed.longestMs).arg(timed.looks)));
     }
 }
 
