@@ -2,7 +2,7 @@
 
 #include "editor/EncodingDetector.h"
 #include "editor/TextCodecs.h"
-#include "editor/VerbatimLines.h"
+#include "editor/KeptLines.h"
 #include "platform/LineBreaks.h"
 
 #include <QFile>
@@ -46,7 +46,7 @@ bool givesBack(Encoding encoding, QStringView text, QByteArrayView bytes, const 
 // The text in the format's encoding (see DocumentFile::encode); keptFromNowOn, when given, receives
 // the lines to keep as these bytes hold them.
 std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& lineBreaks, const DocumentFormat& format,
-                                        std::shared_ptr<const VerbatimLines>* keptFromNowOn,
+                                        std::shared_ptr<const KeptLines>* keptFromNowOn,
                                         const platform::StopCheck& stop = {})
 {
     Encoder encoder(format.encoding);
@@ -57,8 +57,8 @@ std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& l
     } else {
         // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
         // the text's bytes rather than over its characters.
-        if (format.verbatimLines && !format.verbatimLines->isEmpty())
-            bytes = verbatimlines::encode(text, *format.verbatimLines, format.encoding, encoder, keptFromNowOn, stop);
+        if (format.keptLines && !format.keptLines->isEmpty())
+            bytes = keptlines::encode(text, *format.keptLines, format.encoding, encoder, keptFromNowOn, stop);
         else
             bytes = encoder(text);
         platform::LineBreakForms<QByteArray> breakBytes;
@@ -91,9 +91,9 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const pl
         return out;
     if (!japaneseName(encoding))
         return std::nullopt;
-    out.format.verbatimLines = verbatimlines::of(out.text, reading.body, encoding, stop);
+    out.format.keptLines = keptlines::of(out.text, reading.body, encoding, stop);
     stop();
-    if (!out.format.verbatimLines || encodeKeeping(out.text, out.lineBreaks, out.format, nullptr, stop) != reading.body)
+    if (!out.format.keptLines || encodeKeeping(out.text, out.lineBreaks, out.format, nullptr, stop) != reading.body)
         return std::nullopt;
     return out;
 }
@@ -146,11 +146,11 @@ EncodedDocument DocumentFile::encodeForSaving(const QString& text, const QByteAr
                                               const DocumentFormat& format)
 {
     EncodedDocument out;
-    std::shared_ptr<const VerbatimLines> keptFromNowOn = format.verbatimLines;
+    std::shared_ptr<const KeptLines> keptFromNowOn = format.keptLines;
     if (auto bytes = encodeKeeping(text, lineBreaks, format, &keptFromNowOn)) {
         out.bytes = std::move(*bytes);
         out.format = format;
-        out.format.verbatimLines = std::move(keptFromNowOn);
+        out.format.keptLines = std::move(keptFromNowOn);
         return out;
     }
     out.format.lineBreak = format.lineBreak;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-struct VerbatimLines;  // editor/VerbatimLines.h
+struct KeptLines;  // editor/KeptLines.h
 
 // How a document's bytes stand for its text, so that writing it back gives the same bytes.
 struct DocumentFormat {
@@ -20,7 +20,7 @@ struct DocumentFormat {
     QByteArray lineBreak = "\n";
     // The Japanese encodings have characters with two byte forms, and ISO-2022-JP several ways to
     // switch between its character sets: lines that hold one are written as they were read.
-    std::shared_ptr<const VerbatimLines> verbatimLines;
+    std::shared_ptr<const KeptLines> keptLines;
 
     QString encodingName() const;
 };

@@ -24,7 +24,7 @@ constexpr qsizetype kMostPairsWeighed = 1 << 16;
 // Where the kept lines are thought to stand now, as the kept lines that stand unedited tell.
 class Placement {
 public:
-    Placement(const std::vector<qsizetype>& standing, const VerbatimLines& kept, qsizetype lineCount)
+    Placement(const std::vector<qsizetype>& standing, const KeptLines& kept, qsizetype lineCount)
         : m_linesBefore(kept.lineCount)
         , m_linesNow(lineCount)
     {
@@ -97,7 +97,7 @@ struct Standing {
     std::vector<qsizetype> copies;  // for each line, the kept line it is a copy of, or -1
 };
 
-Standing standingLines(const QStringList& lines, const VerbatimLines& kept, bool copies, std::vector<bool>& keptText,
+Standing standingLines(const QStringList& lines, const KeptLines& kept, bool copies, std::vector<bool>& keptText,
                        platform::PacedStopCheck& paced)
 {
     Standing out;
@@ -208,7 +208,7 @@ bool matchesWell(const Alignment& alignment, qsizetype lineSize, qsizetype keptS
 // line joined to those next to it then takes them too, when that finds more of its characters.
 class SourceFinder {
 public:
-    SourceFinder(const QStringList& lines, const std::vector<qsizetype>& standing, const VerbatimLines& kept,
+    SourceFinder(const QStringList& lines, const std::vector<qsizetype>& standing, const KeptLines& kept,
                  Budget& budget)
         : m_lines(lines)
         , m_kept(kept)
@@ -458,7 +458,7 @@ private:
     }
 
     const QStringList& m_lines;
-    const VerbatimLines& m_kept;
+    const KeptLines& m_kept;
     Budget& m_budget;
     std::vector<bool> m_gone;     // by kept line: no line stands for it
     std::vector<Place> m_places;  // by line now
@@ -466,7 +466,7 @@ private:
 
 }  // namespace
 
-QString sourceText(const VerbatimLines& kept, qsizetype first, qsizetype count)
+QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count)
 {
     QString text = kept.lines[first].text;
     for (qsizetype k = first + 1; k < first + count; ++k)
@@ -474,7 +474,7 @@ QString sourceText(const VerbatimLines& kept, qsizetype first, qsizetype count)
     return text;
 }
 
-Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, qint64 alignmentSteps,
+Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint64 alignmentSteps,
                const platform::StopCheck& stop)
 {
     platform::PacedStopCheck paced(stop);
@@ -506,7 +506,7 @@ Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, 
         if (standing.copies[line] >= 0) {
             // Rather a copy, unless the line is one of the parts of a line broken in several (also
             // a copy of a line of the same text, written as the encoder writes it).
-            if (!source.well && (!source.partOfBroken || kept.lines[standing.copies[line]].ownForm))
+            if (!source.well && (!source.partOfBroken || kept.lines[standing.copies[line]].encoderDiffers))
                 continue;
             out.standing[line] = -1;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/CharacterAlignment.h"
-#include "editor/VerbatimLines.h"
+#include "editor/KeptLines.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ namespace keptlinematching {
 // The kept lines a line was edited from: one, or several next to each other among the kept lines
 // that were joined into it; the line's characters matched to their texts joined by "\n".
 struct Source {
-    qsizetype first = -1;  // into VerbatimLines::lines
+    qsizetype first = -1;  // into KeptLines::lines
     qsizetype count = 0;
     characteralignment::Alignment alignment;
     bool well = false;  // the line shares most of its characters, or a run of them, with it
@@ -42,10 +42,10 @@ struct Matching {
 // `edits` is set (Shift_JIS and EUC-JP, which keep no state from one character to the next), for at
 // most `alignmentSteps` steps of the alignments in all. `stop` is looked at as the lines are gone
 // through.
-Matching match(const QStringList& lines, const VerbatimLines& kept, bool edits, qint64 alignmentSteps,
+Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint64 alignmentSteps,
                const platform::StopCheck& stop = {});
 
 // The text of a source: its kept lines' texts joined by "\n".
-QString sourceText(const VerbatimLines& kept, qsizetype first, qsizetype count);
+QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count);
 
 }  // namespace keptlinematching

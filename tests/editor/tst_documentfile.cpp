@@ -1,5 +1,5 @@
 #include "editor/DocumentFile.h"
-#include "editor/VerbatimLines.h"
+#include "editor/KeptLines.h"
 #include "measuring/ThreadCpuTime.h"
 #include "platform/Stopping.h"
 #include "tests/support/TestFiles.h"
@@ -312,7 +312,7 @@ void DocumentFileTest::editedJapaneseKeepsTheBytesOfUntouchedLines()
     QFETCH(QByteArray, written);
 
     DecodedDocument document = DocumentFile::decode(bytes);
-    QVERIFY(document.format.verbatimLines);
+    QVERIFY(document.format.keptLines);
     document.text.replace(QStringLiteral("い"), QStringLiteral("う"));
     document.text.append(QLatin1Char('\n') + added);
     QCOMPARE(DocumentFile::encode(document.text, document.lineBreaks, document.format), written);
@@ -634,7 +634,7 @@ void DocumentFileTest::aReadingOfKeptLinesLooksForAStop()
     const TimedDecoding timed = decodeTimingLooks(lineBytes.repeated(lines), kLongestMs);
     const DecodedDocument& document = timed.document;
     QCOMPARE(document.format.encoding, Encoding::ShiftJis);
-    QVERIFY(document.format.verbatimLines && !document.format.verbatimLines->isEmpty());
+    QVERIFY(document.format.keptLines && !document.format.keptLines->isEmpty());
     const QString lineRead = QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n');
     QVERIFY(document.text == lineRead.repeated(lines));
     if (kWorkBetweenLooksIsTold) {

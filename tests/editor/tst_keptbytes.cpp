@@ -1,6 +1,6 @@
 #include "editor/DocumentFile.h"
 #include "editor/TextCodecs.h"
-#include "editor/VerbatimLines.h"
+#include "editor/KeptLines.h"
 #include "measuring/ThreadCpuTime.h"
 #include "tests/support/TestFiles.h"
 
@@ -582,7 +582,7 @@ void KeptBytesTest::aCharacterOnlyReadLeavesTheLinesAfterItAlone()
     const DecodedDocument document = DocumentFile::decode(bytes);
     QCOMPARE(document.format.encoding, Encoding::EucJp);
     QCOMPARE(document.text, text);
-    QVERIFY(!document.format.verbatimLines || document.format.verbatimLines->isEmpty());
+    QVERIFY(!document.format.keptLines || document.format.keptLines->isEmpty());
     QCOMPARE(DocumentFile::encode(text + QStringLiteral("\nえ"), {}, document.format),
              bytes + "\n" + encoded("EUC-JP", QStringLiteral("え")));
 }
@@ -616,7 +616,7 @@ void KeptBytesTest::editsThatFindNothingStayLinear()
 
     const DecodedDocument document = DocumentFile::decode(file);
     QCOMPARE(document.format.encoding, Encoding::ShiftJis);
-    QVERIFY(document.format.verbatimLines);
+    QVERIFY(document.format.keptLines);
     // The thread's own time, not the clock's: a busy machine does not stretch it. A diff of the whole
     // line or of every line against every other takes minutes.
     const ThreadCpuTimer work;

@@ -1,4 +1,4 @@
-#include "editor/VerbatimLines.h"
+#include "editor/KeptLines.h"
 
 #include "editor/KeptLineMatching.h"
 
@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <utility>
 
-bool VerbatimLines::holdsASecondForm(QStringView line) const
+bool KeptLines::holdsASecondForm(QStringView line) const
 {
     return std::any_of(line.begin(), line.end(), [this](QChar c) { return secondForms.test(c.unicode()); });
 }
 
-namespace verbatimlines {
+namespace keptlines {
 
 namespace {
 
@@ -83,7 +83,7 @@ std::vector<qsizetype> characterOffsets(QStringView text, QByteArrayView bytes, 
 
 // Marks the characters of a line whose bytes as read are not those the encoder wrote for them.
 void markSecondForms(QStringView text, QByteArrayView read, const std::optional<QByteArray>& written,
-                     Encoding encoding, VerbatimLines::CharacterSet& marks)
+                     Encoding encoding, KeptLines::CharacterSet& marks)
 {
     const std::vector<qsizetype> readAt = characterOffsets(text, read, encoding);
     const std::vector<qsizetype> writtenAt =
@@ -97,7 +97,7 @@ void markSecondForms(QStringView text, QByteArrayView read, const std::optional<
     }
 }
 
-QByteArray sourceBytes(const VerbatimLines& kept, const keptlinematching::Source& source)
+QByteArray sourceBytes(const KeptLines& kept, const keptlinematching::Source& source)
 {
     QByteArray bytes = kept.lines[source.first].bytes;
     for (qsizetype k = source.first + 1; k < source.first + source.count; ++k)
@@ -106,7 +106,7 @@ QByteArray sourceBytes(const VerbatimLines& kept, const keptlinematching::Source
 }
 
 // The line with the bytes of its characters matched in the source, the rest encoded anew.
-std::optional<QByteArray> spliced(QStringView line, const VerbatimLines& kept, const keptlinematching::Source& source,
+std::optional<QByteArray> spliced(QStringView line, const KeptLines& kept, const keptlinematching::Source& source,
                                   Encoding encoding, textcodecs::Encoder& encoder)
 {
     const QString text = keptlinematching::sourceText(kept, source.first, source.count);
@@ -141,7 +141,7 @@ std::optional<QByteArray> spliced(QStringView line, const VerbatimLines& kept, c
 
 }  // namespace
 
-std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView bytes, Encoding encoding,
+std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, Encoding encoding,
                                         const platform::StopCheck& stop)
 {
     platform::PacedStopCheck paced(stop);
@@ -150,18 +150,18 @@ std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView byte
     const QStringList lines = textLines(text, paced);
     if (lineBytes.size() != lines.size())
         return nullptr;
-    auto verbatim = std::make_shared<VerbatimLines>();
+    auto kept = std::make_shared<KeptLines>();
     const bool stateless = isStateless(encoding);
     QSet<QString> differing;
-    std::vector<bool> ownForm(lines.size(), false);
+    std::vector<bool> encoderDiffers(lines.size(), false);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         paced.worked(lines.at(i).size() + 1);
         const std::optional<QByteArray> written = encoder(lines.at(i));
         if (written == lineBytes.at(i))
             continue;
-        ownForm[i] = true;
+        encoderDiffers[i] = true;
         if (stateless)
-            markSecondForms(lines.at(i), lineBytes.at(i), written, encoding, verbatim->secondForms);
+            markSecondForms(lines.at(i), lineBytes.at(i), written, encoding, kept->secondForms);
         else
             differing.insert(lines.at(i));
     }
@@ -169,19 +169,19 @@ std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView byte
     // the text is written as the n-th was read. In Shift_JIS and EUC-JP, so is every line with a
     // character that some line holds in a second form (such a line is one of them): as it stands, it
     // tells an edited line from one that is not.
-    verbatim->lineCount = lines.size();
+    kept->lineCount = lines.size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         paced.worked(lines.at(i).size() + 1);
-        if (stateless ? !verbatim->holdsASecondForm(lines.at(i)) : !differing.contains(lines.at(i)))
+        if (stateless ? !kept->holdsASecondForm(lines.at(i)) : !differing.contains(lines.at(i)))
             continue;
-        verbatim->byText[lines.at(i)].append(qsizetype(verbatim->lines.size()));
-        verbatim->lines.push_back({i, lines.at(i), lineBytes.at(i), ownForm[i]});
+        kept->byText[lines.at(i)].append(qsizetype(kept->lines.size()));
+        kept->lines.push_back({i, lines.at(i), lineBytes.at(i), encoderDiffers[i]});
     }
-    return verbatim;
+    return kept;
 }
 
-std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept, Encoding encoding,
-                                 textcodecs::Encoder& encoder, std::shared_ptr<const VerbatimLines>* keptFromNowOn,
+std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Encoding encoding,
+                                 textcodecs::Encoder& encoder, std::shared_ptr<const KeptLines>* keptFromNowOn,
                                  const platform::StopCheck& stop)
 {
     platform::PacedStopCheck paced(stop);
@@ -194,10 +194,10 @@ std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept,
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     std::vector<qsizetype> starts;  // of each line's bytes, when the kept lines are to follow them
-    std::vector<bool> ownForm;
+    std::vector<bool> encoderDiffers;
     if (keptFromNowOn) {
         starts.reserve(lines.size() + 1);
-        ownForm.assign(lines.size(), false);
+        encoderDiffers.assign(lines.size(), false);
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         paced.worked(lines.at(i).size() + 1);
@@ -208,7 +208,7 @@ std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept,
         if (standing[i] >= 0) {
             bytes += kept.lines[standing[i]].bytes;
             if (keptFromNowOn)
-                ownForm[i] = kept.lines[standing[i]].ownForm;
+                encoderDiffers[i] = kept.lines[standing[i]].encoderDiffers;
             continue;
         }
         if (matching.sourceOf[i] >= 0) {
@@ -216,7 +216,7 @@ std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept,
             if (!line)
                 return std::nullopt;
             if (keptFromNowOn)
-                ownForm[i] = encoder(lines.at(i)) != *line;
+                encoderDiffers[i] = encoder(lines.at(i)) != *line;
             bytes += *line;
             continue;
         }
@@ -233,11 +233,11 @@ std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept,
         QSet<QString> differing;
         if (!isStateless(encoding)) {
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (ownForm[i])
+                if (encoderDiffers[i])
                     differing.insert(lines.at(i));
             }
         }
-        auto next = std::make_shared<VerbatimLines>();
+        auto next = std::make_shared<KeptLines>();
         next->lineCount = lines.size();
         next->secondForms = kept.secondForms;
         next->lines.reserve(kept.lines.size() + lines.size() / 64);
@@ -249,11 +249,11 @@ std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept,
                 continue;
             next->byText[lines.at(i)].append(qsizetype(next->lines.size()));
             if (standing[i] >= 0) {
-                const VerbatimLines::Line& line = kept.lines[standing[i]];
-                next->lines.push_back({i, line.text, line.bytes, line.ownForm});
+                const KeptLines::Line& line = kept.lines[standing[i]];
+                next->lines.push_back({i, line.text, line.bytes, line.encoderDiffers});
             } else {
                 next->lines.push_back({i, lines.at(i), bytes.sliced(starts[i], starts[i + 1] - 1 - starts[i]),
-                                       ownForm[i]});
+                                       encoderDiffers[i]});
             }
         }
         *keptFromNowOn = std::move(next);
@@ -261,4 +261,4 @@ std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept,
     return bytes;
 }
 
-}  // namespace verbatimlines
+}  // namespace keptlines

@@ -19,12 +19,12 @@
 // of switching character sets), with every line of the same text as one of them; in Shift_JIS and
 // EUC-JP also every line with a character that one of them holds in a second form, which tells the
 // lines that stand as they were from those edited.
-struct VerbatimLines {
+struct KeptLines {
     struct Line {
         qsizetype number = 0;  // where the line stood in the document as read, from 0
         QString text;
         QByteArray bytes;
-        bool ownForm = false;  // its bytes are not the encoder's
+        bool encoderDiffers = false;  // its bytes are not the encoder's
     };
     // One bit for each UTF-16 code unit.
     using CharacterSet = std::bitset<0x10000>;
@@ -41,11 +41,11 @@ struct VerbatimLines {
     bool holdsASecondForm(QStringView line) const;
 };
 
-namespace verbatimlines {
+namespace keptlines {
 
 // The lines of the text whose bytes the encoder would not give back; null when the bytes do not
 // break into as many lines as the text. A reading that may be given up passes its stop check.
-std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView bytes, DocumentFormat::Encoding encoding,
+std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, DocumentFormat::Encoding encoding,
                                         const platform::StopCheck& stop = {});
 
 // The text encoded line by line, so that what is kept comes back as it was read. A line with a kept
@@ -57,9 +57,9 @@ std::shared_ptr<const VerbatimLines> of(const QString& text, QByteArrayView byte
 //
 // keptFromNowOn, when given, receives the kept lines of the text as these bytes hold it, for the
 // next save to keep what this one wrote; stop is looked at between lines, as in `of`.
-std::optional<QByteArray> encode(const QString& text, const VerbatimLines& kept, DocumentFormat::Encoding encoding,
+std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, DocumentFormat::Encoding encoding,
                                  textcodecs::Encoder& encoder,
-                                 std::shared_ptr<const VerbatimLines>* keptFromNowOn = nullptr,
+                                 std::shared_ptr<const KeptLines>* keptFromNowOn = nullptr,
                                  const platform::StopCheck& stop = {});
 
-}  // namespace verbatimlines
+}  // namespace keptlines
