@@ -403,8 +403,8 @@ void PrintingTest::paragraphPrintsInTheLinesItsTextAreaShows()
     platform::StyledTextPrinter printer(area.document(), block.width());
     QCOMPARE(printer.BlockCount(block.height()), blocks);
     // The work of laying a megabyte out and counting its pages, by this thread's CPU time, which a
-    // busy machine hardly stretches: half a second here, under a second busy or under the
-    // sanitizers, where Qt's rich-text layout took over half a minute.
+    // busy machine hardly stretches: the bound is ten times what it takes busy or sanitized, and a
+    // third of what laying the paragraph out whole, as Qt's rich-text layout does, takes.
     QCOMPARE_LT(work.elapsedMilliseconds(), kLayoutCpuMs);
 
     const QString path = pdfPath(QStringLiteral("paragraph.pdf"));

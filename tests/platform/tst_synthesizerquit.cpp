@@ -2,6 +2,7 @@
 #include "platform/NotePlayer.h"
 #include "platform/Synthesizer.h"
 #include "tests/platform/ModuleLoadingHooks.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/NoteRecorder.h"
 #include "tests/support/SilentSoundServer.h"
 #include "tests/support/TestWaits.h"
@@ -9,8 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -289,14 +288,8 @@ void SynthesizerQuitTest::processEndsWhileTheSynthesizerIsMade()
 {
     // The process goes with the making thread still at its work: it ends, and cleanly.
     QFETCH(QString, making);
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QString::fromLatin1(kQuitWhileMaking), making});
-    QVERIFY(run.waitForFinished(60000));
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 0);
+    const ChildRun run({QString::fromLatin1(kQuitWhileMaking), making});
+    QVERIFY2(run.endedCleanly(), qPrintable(run.failure()));
 }
 
 void SynthesizerQuitTest::quitWaitsForTheEngineModuleToLoadAndNoLonger_data()
@@ -317,15 +310,9 @@ void SynthesizerQuitTest::quitWaitsForTheEngineModuleToLoadAndNoLonger()
 {
     QFETCH(QString, when);
     QFETCH(QStringList, steps);
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QString::fromLatin1(kQuitWhileLoadingModule), when});
-    QVERIFY(run.waitForFinished(testwait::kHangMs));
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 0);
-    QStringList said = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const ChildRun run({QString::fromLatin1(kQuitWhileLoadingModule), when});
+    QVERIFY2(run.endedCleanly(), qPrintable(run.failure()));
+    QStringList said = QString::fromUtf8(run.output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Where the given-up making reaches its sound font, before or after the quit ends, is its own affair.
     said.removeAll(QStringLiteral("sound font loading"));
     QCOMPARE(said, steps);
