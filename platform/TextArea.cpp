@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/LineBreaks.h"
+#include "platform/LineEndCaret.h"
 #include "platform/Text.h"
 #include "platform/TextAreaLayout.h"
 #include "platform/TextLoading.h"
@@ -12,12 +13,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
-#include <QPaintEngine>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QUrl>
 
@@ -30,40 +28,11 @@ namespace {
 // The font name a user chose, kept beside the font's family list (which carries the fallbacks).
 constexpr int kFontNameProperty = QTextFormat::UserProperty + 1;
 
-// The screen line that ends where the next one starts, at `position`, or an invalid line when no
-// screen line but a paragraph's first starts there.
-QTextLine lineEndingAt(const QTextDocument& document, int position)
-{
-    const QTextBlock block = document.findBlock(position);
-    if (!block.isValid() || !block.layout()->preeditAreaText().isEmpty())
-        return {};
-    const QTextLine next = block.layout()->lineForTextPosition(position - block.position());
-    if (!next.isValid() || next.lineNumber() == 0 || next.textStart() != position - block.position())
-        return {};
-    return block.layout()->lineAt(next.lineNumber() - 1);
-}
-
-// The end of the screen line when it wraps between two characters, not at a space: where End must
-// stop, which is also the next line's start, where Qt's own End goes on to show the caret and move
-// it from. -1 when Qt's End is right: before the space of a line wrapped at one, or at the end of
-// the paragraph's last line.
-int wrappedLineEnd(const QTextBlock& block, const QTextLine& line)
-{
-    if (!line.isValid() || line.lineNumber() + 1 >= block.layout()->lineCount()
-        || !block.layout()->preeditAreaText().isEmpty()) {
-        return -1;
-    }
-    const int end = line.textStart() + line.textLength();
-    if (end == 0 || block.text().at(end - 1).isSpace())
-        return -1;
-    return block.position() + end;
-}
-
 }  // namespace
 
 // The Qt widget behind a TextArea: it reports keys before they act, the mouse entering, and takes
-// and gives plain text only. End stops at the end of a screen line that wraps between two
-// characters, where Qt would show the caret at the next line's start, and the caret shows there.
+// and gives plain text only. The caret at the end of a screen line that wraps between two
+// characters is its LineEndCaret's.
 //
 // A QPlainTextEdit rather than a QTextEdit: its layout works line by line and scrolls by lines, so
 // it lays out only what is shown. QTextEdit's layout places every paragraph of the document, and so
@@ -74,29 +43,13 @@ class TextAreaEdit : public QPlainTextEdit {
 public:
     explicit TextAreaEdit(TextArea* area)
         : m_area(area)
+        , m_lineEnd(*this, {[this](const QTextBlock& block) { return blockOrigin(block); },
+                            [this] { return caretDrawn(); }})
     {
-        // Any other move leaves the end of the line (an edit does too, see TextArea::documentChanged).
-        const auto moved = [this] {
-            const QTextCursor cursor = textCursor();
-            if (m_lineEnd && (cursor.anchor() != m_lineEnd->anchor || cursor.position() != m_lineEnd->position))
-                forgetLineEnd();
-        };
-        connect(this, &QPlainTextEdit::cursorPositionChanged, this, moved);
-        connect(this, &QPlainTextEdit::selectionChanged, this, moved);
-        // Qt repaints the caret where it would show it, as it blinks or the focus goes; the one at a
-        // line's end is repainted with it.
-        connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int scrolled) {
-            if (scrolled == 0)
-                repaintLineEnd();
-        });
     }
 
     // The caret shows where Qt puts it from now on.
-    void forgetLineEnd()
-    {
-        repaintLineEnd();
-        m_lineEnd.reset();
-    }
+    void leaveLineEnd() { m_lineEnd.leave(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -105,7 +58,8 @@ protected:
             event->accept();
             return;
         }
-        if (moveFromLineEnd(event)) {
+        if (m_lineEnd.keyPress(*event)) {
+            shareSelection();
             event->accept();
             return;
         }
@@ -132,41 +86,36 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        forgetLineEnd();
+        const QTextCursor before = textCursor();
+        // A click where the caret stands puts it where Qt shows it, unless it lands at a line's end.
+        m_lineEnd.leave();
         QPlainTextEdit::mousePressEvent(event);
+        m_lineEnd.followMouse(*event, before);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QTextCursor before = textCursor();
+        QPlainTextEdit::mouseMoveEvent(event);
+        m_lineEnd.followMouse(*event, before);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const QTextCursor before = textCursor();
+        QPlainTextEdit::mouseReleaseEvent(event);
+        m_lineEnd.followMouse(*event, before);
     }
 
     void paintEvent(QPaintEvent* event) override
     {
         QPlainTextEdit::paintEvent(event);
-        const QTextLine line = lineEndShown();
-        if (!line.isValid())
-            return;
-        const bool caretOn = getPaintContext().cursorPosition >= 0;  // not blinked off, and focused
-        if (!caretOn || (isReadOnly() && !(textInteractionFlags() & Qt::TextSelectableByKeyboard)))
-            return;
-        QPainter painter(viewport());
-        if (!painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
-            return;  // Qt's caret cannot be taken back, and stays at the next line's start
-        // Qt has drawn the caret at the next line's start by inverting the pixels there: drawn the
-        // same way once more, it is gone, whatever the line and the screen's scale. Then it is drawn
-        // at the end of the line, as Qt would draw it.
-        const QTextCursor cursor = textCursor();
-        const QTextBlock block = cursor.block();
-        block.layout()->drawCursor(&painter, blockOrigin(block), cursor.position() - block.position(), cursorWidth());
-        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        painter.fillRect(lineEndCaret(cursor.position(), line, cursorWidth()), palette().text());
+        m_lineEnd.paint();
     }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
-        QVariant answer = QPlainTextEdit::inputMethodQuery(query);
-        const QTextLine line = lineEndShown();
-        if (query != Qt::ImCursorRectangle || !line.isValid())
-            return answer;
-        // Qt's rectangle, moved to where the caret shows: an input method shows its candidates there.
-        const QPointF shift = lineEndCaret(textCursor().position(), line, cursorWidth()).topLeft() - cursorRect().topLeft();
-        return answer.toRectF().translated(shift);
+        return m_lineEnd.inputMethodQuery(query, QPlainTextEdit::inputMethodQuery(query));
     }
 
     void enterEvent(QEnterEvent* event) override
@@ -198,109 +147,27 @@ protected:
     }
 
 private:
-    // End, Home, Up and Down, and their selecting forms, where Qt's own moves stray from the screen
-    // line the caret shows on. Returns whether the key is done with. Other keys leave the line's
-    // end as they move the caret or edit; a modifier pressed on its own, or a key that does
-    // nothing, leaves the caret where it shows.
-    bool moveFromLineEnd(const QKeyEvent* event)
-    {
-        const bool select = event->matches(QKeySequence::SelectEndOfLine) || event->matches(QKeySequence::SelectStartOfLine)
-            || event->matches(QKeySequence::SelectPreviousLine) || event->matches(QKeySequence::SelectNextLine);
-        const bool toEnd = event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::SelectEndOfLine);
-        const bool toStart = event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::SelectStartOfLine);
-        const bool up = event->matches(QKeySequence::MoveToPreviousLine) || event->matches(QKeySequence::SelectPreviousLine);
-        const bool down = event->matches(QKeySequence::MoveToNextLine) || event->matches(QKeySequence::SelectNextLine);
-        const QTextLine shownLine = lineEndShown();
-        if (!toEnd && !((toStart || up || down) && shownLine.isValid()))
-            return false;
-        const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-        QTextCursor cursor = textCursor();
-        const QTextBlock block = cursor.block();
-        if (toEnd) {
-            // At the end already, End stays; from elsewhere on a line that wraps between two
-            // characters it stops at the line's end.
-            const QTextLine line = shownLine.isValid() ? shownLine : block.layout()->lineForTextPosition(cursor.position() - block.position());
-            const int end = wrappedLineEnd(block, line);
-            if (end < 0)
-                return false;
-            cursor.setPosition(end, mode);
-            place(cursor, true);
-            return true;
-        }
-        if (toStart) {
-            cursor.setPosition(block.position() + shownLine.textStart(), mode);
-            place(cursor, false);
-            return true;
-        }
-        // Up and Down go from the line shown and its end's column, which later moves keep, as
-        // they keep Qt's.
-        const int column = qRound(shownLine.cursorToX(cursor.position() - block.position()));
-        QTextCursor::MoveOperation operation = up ? QTextCursor::Up : QTextCursor::Down;
-        if (up && select && shownLine.lineNumber() == 0 && !block.previous().isValid())
-            operation = QTextCursor::Start;  // as Qt selects up from the first line
-        cursor.setPosition(block.position() + shownLine.textStart(), mode);
-        cursor.setVerticalMovementX(column);
-        if (cursor.movePosition(operation, mode))
-            place(cursor, false);
-        return true;
-    }
-
-    // The screen line whose end the caret shows at, or an invalid line when it shows where Qt puts it.
-    QTextLine lineEndShown() const
-    {
-        if (!m_lineEnd || overwriteMode())  // Qt draws an overwriting caret as a block, and the area keeps it
-            return {};
-        const QTextCursor cursor = textCursor();
-        if (cursor.anchor() != m_lineEnd->anchor || cursor.position() != m_lineEnd->position)
-            return {};
-        return lineEndingAt(*document(), cursor.position());
-    }
-
-    // The paragraph's top left corner in the viewport.
     QPointF blockOrigin(const QTextBlock& block) const
     {
         return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
     }
 
-    // The caret at the end of the line, which ends at `position`, in the viewport.
-    QRectF lineEndCaret(int position, const QTextLine& line, int width) const
+    bool caretDrawn() const
     {
-        const QTextBlock block = document()->findBlock(position);
-        const QPointF origin = blockOrigin(block) + block.layout()->position();
-        return {origin.x() + line.cursorToX(position - block.position()), origin.y() + line.y(), qreal(width), line.height()};
+        const bool shown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        return shown && getPaintContext().cursorPosition >= 0;  // focused, and not blinked off
     }
 
-    void place(const QTextCursor& cursor, bool atLineEnd)
+    // Selecting keys share what they select, as Qt's do.
+    void shareSelection()
     {
-        forgetLineEnd();
-        if (atLineEnd)
-            m_lineEnd = LineEnd{cursor.anchor(), cursor.position()};
-        setTextCursor(cursor);
-        repaintLineEnd();
-        // Selecting keys share what they select, as Qt's do.
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (cursor.hasSelection() && clipboard->supportsSelection())
+        if (textCursor().hasSelection() && clipboard->supportsSelection())
             clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
     }
 
-    void repaintLineEnd()
-    {
-        if (!m_lineEnd)
-            return;
-        const QTextLine line = lineEndingAt(*document(), m_lineEnd->position);
-        if (line.isValid())
-            viewport()->update(lineEndCaret(m_lineEnd->position, line, cursorWidth()).toAlignedRect().adjusted(-1, -1, 1, 1));
-    }
-
     TextArea* m_area;
-    // A caret at the end of a screen line that wraps between two characters, and the selection
-    // it ends, from End until any other move or edit. Its position is also the next line's start,
-    // where Qt shows and moves it.
-    struct LineEnd {
-        int anchor;
-        int position;
-    };
-    std::optional<LineEnd> m_lineEnd;
+    LineEndCaret m_lineEnd;
 };
 
 TextArea::TextArea(Window* window, const QString& name, Bounds bounds, Locks locks)
@@ -428,7 +295,6 @@ void TextArea::loadEnded(bool textDiffers, const QString& failure)
 void TextArea::documentChanged(int position, int removed, int added)
 {
     m_summary.reset();
-    m_edit->forgetLineEnd();
     // While a load fills the document, the text already holds what is still coming.
     if (m_replacingAll || m_formatOnly || (m_loading && m_loading->isFilling()))
         return;
@@ -509,7 +375,7 @@ int TextArea::SelLength() const
 void TextArea::select(int start, int length)
 {
     settleLoading();
-    m_edit->forgetLineEnd();
+    m_edit->leaveLineEnd();
     const int size = static_cast<int>(m_journal->text().size());
     start = std::clamp(start, 0, size);
     const int end = std::clamp(start + std::max(0, length), start, size);

@@ -207,6 +207,17 @@ ScreenLine pressEndInLine1(platform::TextArea& area, const QString& paragraph)
 // A move from the end of screen line 1, given where line 2 shows.
 using MoveFromLineEnd = std::function<void(platform::TextArea& area, const ScreenLine& next)>;
 
+// Ways onto a screen line right of its last character.
+enum class Gesture { DownOntoIt, UpOntoIt, Click, ShiftClick, Drag, ClickOnSelection };
+
+// The number of "字" that fill a screen line of the area.
+int wideCharactersPerLine(platform::TextArea& area)
+{
+    area.setText(QString(200, u'字'));
+    QCoreApplication::processEvents();
+    return area.document()->firstBlock().layout()->lineAt(0).textLength();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -214,9 +225,11 @@ Q_DECLARE_METATYPE(ChangeWhileLoading)
 Q_DECLARE_METATYPE(CaretPlace)
 Q_DECLARE_METATYPE(Selected)
 Q_DECLARE_METATYPE(MoveFromLineEnd)
+Q_DECLARE_METATYPE(Gesture)
 
 // The text area: plain text with "\n" breaks, selections in characters and in UTF-8 bytes, the
-// text-change filter, styles of a selection, and drops that insert nothing.
+// text-change filter, styles of a selection, drops that insert nothing, and the caret at the end of
+// a screen line.
 class TextAreaTest : public QObject {
     Q_OBJECT
 private slots:
@@ -244,6 +257,12 @@ private slots:
     void otherMovesLeaveTheEndOfAScreenLine_data();
     void otherMovesLeaveTheEndOfAScreenLine();
     void aCaretAtALineEndGoesAndComesWithTheFocus();
+    void rightOfAScreenLinesLastCharacterIsItsEnd_data();
+    void rightOfAScreenLinesLastCharacterIsItsEnd();
+    void upAndDownKeepTheirXThroughALineEnd();
+    void upAndDownAtTheTextsEdges();
+    void aClickOnALinesLastCharacterGoesToItsNearerSide_data();
+    void aClickOnALinesLastCharacterGoesToItsNearerSide();
     void loadingPutsTheTextInPiecesAndRefusesEditsMeanwhile();
     void changesWhileLoadingComeAfterTheWholeText_data();
     void changesWhileLoadingComeAfterTheWholeText();
@@ -962,6 +981,201 @@ void TextAreaTest::aCaretAtALineEndGoesAndComesWithTheFocus()
     edit.setFocus();
     QVERIFY(line1.holds(drawnCaret(edit)));
     QVERIFY2(onScreen(edit) == painted(edit), "the caret back at the line's end");
+}
+
+void TextAreaTest::rightOfAScreenLinesLastCharacterIsItsEnd_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<Gesture>("gesture");
+
+    const struct {
+        const char* name;
+        QString paragraph;
+    } paragraphs[] = {
+        // Wrapped between characters: the line's end is also the next line's start.
+        {"Japanese", QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。").repeated(6).left(188)},
+        {"Japanese with Latin words", QStringLiteral("テキストはUnicodeで保存され、QStringやUTF-8に変換される。").repeated(5)},
+        {"letters without a space", QStringLiteral("abcdefghij").repeated(30)},
+        // Wrapped at spaces: before the space, as Qt puts it.
+        {"English words", QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(8)},
+    };
+    const struct {
+        const char* name;
+        Gesture gesture;
+    } gestures[] = {
+        {"Down onto it", Gesture::DownOntoIt},
+        {"Up onto it", Gesture::UpOntoIt},
+        {"a click", Gesture::Click},
+        {"Shift+click", Gesture::ShiftClick},
+        {"a drag", Gesture::Drag},
+        {"a click on a selection up to the line's end", Gesture::ClickOnSelection},
+    };
+    for (const auto& p : paragraphs) {
+        for (const auto& g : gestures)
+            QTest::addRow("%s: %s", p.name, g.name) << p.paragraph << g.gesture;
+    }
+}
+
+void TextAreaTest::rightOfAScreenLinesLastCharacterIsItsEnd()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(Gesture, gesture);
+
+    const auto steady = steadyCaret();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget(), testwait::kHangMs));
+    platform::TextArea& area = *m_window->area;
+    QPlainTextEdit& edit = *area.textEdit();
+    QWidget* viewport = edit.viewport();
+    const QString next = QStringLiteral("\nnext paragraph");
+    area.setText(paragraph + next);
+    QCoreApplication::processEvents();
+    QVERIFY(edit.document()->firstBlock().layout()->lineCount() > 3);
+    const ScreenLine line1 = screenLine(edit, 1);
+    const int end1 = line1.end(paragraph);
+    const int from = line1.start() + 3;
+    const QPoint rightOfLine1(viewport->width() - 2, line1.shown.center().y());
+
+    switch (gesture) {
+    case Gesture::DownOntoIt:
+    case Gesture::UpOntoIt: {
+        // A caret that keeps to an x right of every line, as from a wider line before.
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(screenLine(edit, gesture == Gesture::DownOntoIt ? 0 : 2).start() + 2);
+        cursor.setVerticalMovementX(viewport->width());
+        edit.setTextCursor(cursor);
+        QTest::keyClick(&edit, gesture == Gesture::DownOntoIt ? Qt::Key_Down : Qt::Key_Up);
+        break;
+    }
+    case Gesture::Click:
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, rightOfLine1);
+        break;
+    case Gesture::ShiftClick:
+        area.setSelStart(from);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, rightOfLine1);
+        break;
+    case Gesture::Drag:
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(line1.xOf(from), rightOfLine1.y()));
+        QTest::mouseMove(viewport, rightOfLine1);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, rightOfLine1);
+        break;
+    case Gesture::ClickOnSelection:
+        // Pressed, a selection may be dragged away; released, the caret goes where it was clicked.
+        area.select(from, end1 - from);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, rightOfLine1);
+        break;
+    }
+    const bool selects = gesture == Gesture::ShiftClick || gesture == Gesture::Drag;
+    const int start = selects ? from : end1;
+    QCOMPARE(area.SelStart(), start);
+    QCOMPARE(area.SelLength(), end1 - start);
+    const QRect caret = drawnCaret(edit);
+    QVERIFY2(line1.holds(caret), "drawn in the line it ends");
+    QCOMPARE(caret.left(), line1.xOf(end1));
+    QVERIFY2(sameCaret(caret, edit.inputMethodQuery(Qt::ImCursorRectangle).toRect()),
+             "an input method places its candidates by the caret drawn");
+
+    // Typed, a letter ends the line, or takes the place of what was selected up to its end.
+    QTest::keyClick(&edit, Qt::Key_X);
+    QCOMPARE(area.Text(), paragraph.left(start) + QLatin1Char('x') + paragraph.mid(end1) + next);
+}
+
+void TextAreaTest::upAndDownKeepTheirXThroughALineEnd()
+{
+    // Screen line 0 ends short of the area's edge: the Latin word too long for the rest of it goes on
+    // to line 1, which the wide characters after the word fill.
+    const auto steady = steadyCaret();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget(), testwait::kHangMs));
+    platform::TextArea& area = *m_window->area;
+    QPlainTextEdit& edit = *area.textEdit();
+    const int perLine = wideCharactersPerLine(area);
+    const QString paragraph =
+        QString(perLine - 3, u'字') + QStringLiteral("internationalization") + QString(3 * perLine, u'字');
+    area.setText(paragraph);
+    QCoreApplication::processEvents();
+    const ScreenLine line0 = screenLine(edit, 0);
+    const ScreenLine line1 = screenLine(edit, 1);
+    QCOMPARE(line1.start(), perLine - 3);
+    const int end1 = line1.end(paragraph);
+
+    area.setSelStart(line1.start() + 2);
+    QTest::keySequence(&edit, QKeySequence(QStringLiteral("End, Up")));
+    QCOMPARE(area.SelStart(), line1.start());
+    QRect caret = drawnCaret(edit);
+    QVERIFY2(line0.holds(caret), "at the end of the line above");
+    QCOMPARE(caret.left(), line0.xOf(line1.start()));
+
+    // Down goes back to the x that End left, not to where line 0 ends.
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QCOMPARE(area.SelStart(), end1);
+    caret = drawnCaret(edit);
+    QVERIFY(line1.holds(caret));
+    QCOMPARE(caret.left(), line1.xOf(end1));
+}
+
+void TextAreaTest::upAndDownAtTheTextsEdges()
+{
+    const auto steady = steadyCaret();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget(), testwait::kHangMs));
+    platform::TextArea& area = *m_window->area;
+    QPlainTextEdit& edit = *area.textEdit();
+    const QString text = QString(100, u'字') + QStringLiteral("\nlast");
+    area.setText(text);
+    QCoreApplication::processEvents();
+    const ScreenLine line0 = screenLine(edit, 0);
+    const int end0 = line0.line.textLength();
+
+    // Up has nowhere to go from the first line; selecting, it goes to the start.
+    area.setSelStart(3);
+    QTest::keySequence(&edit, QKeySequence(QStringLiteral("End, Up")));
+    QCOMPARE(area.SelStart(), end0);
+    QVERIFY(line0.holds(drawnCaret(edit)));
+    QTest::keyClick(&edit, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(area.SelStart(), 0);
+    QCOMPARE(area.SelLength(), end0);
+
+    // Down from the last line, selecting, goes to the end.
+    area.setSelStart(text.size() - 2);
+    QTest::keyClick(&edit, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(area.SelStart(), text.size() - 2);
+    QCOMPARE(area.SelLength(), 2);
+}
+
+void TextAreaTest::aClickOnALinesLastCharacterGoesToItsNearerSide_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<bool>("rightHalf");
+
+    const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。").repeated(6).left(188);
+    const QString letters = QStringLiteral("abcdefghij").repeated(30);
+    QTest::newRow("Japanese, left half") << japanese << false;
+    QTest::newRow("Japanese, right half") << japanese << true;
+    QTest::newRow("letters without a space, left half") << letters << false;
+    QTest::newRow("letters without a space, right half") << letters << true;
+}
+
+void TextAreaTest::aClickOnALinesLastCharacterGoesToItsNearerSide()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(bool, rightHalf);
+
+    const auto steady = steadyCaret();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->frameWidget(), testwait::kHangMs));
+    platform::TextArea& area = *m_window->area;
+    QPlainTextEdit& edit = *area.textEdit();
+    area.setText(paragraph);
+    QCoreApplication::processEvents();
+    const ScreenLine line1 = screenLine(edit, 1);
+    const int end1 = line1.end(paragraph);
+    const int left = line1.xOf(end1 - 1);
+    const int right = line1.xOf(end1);
+    QVERIFY(right - left >= 4);
+
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, QPoint(rightHalf ? right - 1 : left + 1, line1.shown.center().y()));
+    const int expected = rightHalf ? end1 : end1 - 1;
+    QCOMPARE(area.SelStart(), expected);
+    const QRect caret = drawnCaret(edit);
+    QVERIFY(line1.holds(caret));
+    QCOMPARE(caret.left(), line1.xOf(expected));
 }
 
 QTEST_MAIN(TextAreaTest)
