@@ -28,6 +28,7 @@ struct MadeEngine {
 // engine made, an output that failed) it posts there as queued calls.
 class SynthesizerMaking {
 public:
+    // Run on the GUI thread, each posted there as the thread comes to it.
     struct Reports {
         std::function<void()> engineMade;
         std::function<void(const std::string& audioOutputError)> outputFailed;
