@@ -19,10 +19,14 @@ SynthesizerMaking::SynthesizerMaking(Synthesizer::Factory make, Reports reports)
 
 SynthesizerMaking::~SynthesizerMaking()
 {
+    if (m_thread.joinable()) {
+        m_thread.join();
+        return;
+    }
     // A making given up ends by itself, at the latest with the process: one deleted before is
     // waited for.
-    if (m_thread.joinable())
-        m_thread.join();
+    std::unique_lock lock(m_lock);
+    m_threadEnded.wait(lock, [this] { return !m_working; });
 }
 
 void SynthesizerMaking::wantOutput()
@@ -78,6 +82,10 @@ bool SynthesizerMaking::giveUp()
     }
     if (m_givenUp) {
         m_moduleLoadings.close();
+        // Detached rather than left to the process's end unjoined: the process may end while the
+        // thread still loads its sound font, and a thread neither joined nor detached by then counts
+        // as leaked.
+        m_thread.detach();
         return true;
     }
     if (m_thread.joinable())
@@ -109,6 +117,7 @@ void SynthesizerMaking::work()
     if (m_stage == Stage::makingEngine && !makeEngine()) {
         const std::lock_guard lock(m_lock);
         m_working = false;
+        m_threadEnded.notify_all();
         return;
     }
     runOutputSteps();

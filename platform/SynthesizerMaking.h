@@ -76,12 +76,13 @@ private:
 
     const Synthesizer::Factory m_make;
     const Reports m_reports;
-    std::thread m_thread;  // started, and joined, on the GUI thread
+    std::thread m_thread;  // started, and joined or (given up) detached, on the GUI thread
     ModuleLoadings m_moduleLoadings;
 
     // The mailbox, under m_lock. The GUI thread's wishes:
     std::mutex m_lock;
     std::condition_variable m_engineHandedOver;
+    std::condition_variable m_threadEnded;  // a given-up, detached thread's work is over
     bool m_outputWanted = false;
     int m_openingsAsked = 0;
     bool m_stopping = false;
