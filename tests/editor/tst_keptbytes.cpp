@@ -340,6 +340,9 @@ private:
                     } else {
                         rewrote = true;
                         ++counts.rewritten;
+                        qWarning("%s of %s, now %s: %s written %s", qPrintable(QString(glyph.character)),
+                                 qPrintable(glyph.savedLine), qPrintable(text), glyph.bytes.toHex(' ').constData(),
+                                 written.toHex(' ').constData());
                     }
                 }
                 // From now on the file holds what was written.
@@ -502,14 +505,19 @@ void KeptBytesTest::randomEditsKeepTheBytesOfWhatWasNotTouched()
     const int sessions = qEnvironmentVariableIsSet("LUMOPAD_EDIT_SESSIONS")
         ? qEnvironmentVariableIntValue("LUMOPAD_EDIT_SESSIONS")
         : 200;
-    RandomEdits edits(encoding.constData(), 20261215, joins);
+    // Another search: KEPT_BYTES_SEED; the fixed seed otherwise, as in CI.
+    bool seedSet = false;
+    quint32 seed = qEnvironmentVariable("KEPT_BYTES_SEED").toUInt(&seedSet);
+    if (!seedSet)
+        seed = 20261215;
+    RandomEdits edits(encoding.constData(), seed, joins);
     EditCounts counts;
     for (int i = 0; i < sessions && !QTest::currentTestFailed(); ++i)
         edits.session(counts);
-    qInfo("%d edits, %d saves: %d saves rewrote %d untouched characters; %d more in lines with a copy pasted or "
-          "of a text several lines had, %d beside the same character typed; %d typed characters (%d more in copies "
-          "of lines) in a second form; %d saves failed, %d read back otherwise",
-          counts.edits, counts.saves, counts.savesRewriting, counts.rewritten,
+    qInfo("seed %u: %d edits, %d saves: %d saves rewrote %d untouched characters; %d more in lines with a copy "
+          "pasted or of a text several lines had, %d beside the same character typed; %d typed characters (%d more "
+          "in copies of lines) in a second form; %d saves failed, %d read back otherwise",
+          seed, counts.edits, counts.saves, counts.savesRewriting, counts.rewritten,
           counts.rewrittenCopied, counts.rewrittenBesideTyped, counts.typedInSecondForm, counts.pastedInSecondForm,
           counts.savesFailed, counts.readBackOther);
     QCOMPARE(counts.savesFailed, 0);
