@@ -314,13 +314,14 @@ private:
                 continue;
             tried.push_back(place.kept);
             const QString& keptText = m_kept.lines[place.kept].text;
-            Alignment alignment = characteralignment::align(text, keptText, m_budget);
+            const std::vector<bool>& inSecondForm = m_kept.lines[place.kept].inSecondForm;
+            Alignment alignment = characteralignment::align(text, keptText, inSecondForm, m_budget);
             // A match that keeps no character in a second form keeps nothing: such characters alone
             // may still match.
             if (secondFormsMatched(text, alignment) == 0) {
                 if (!m_gone[place.kept] || m_budget.exhausted())
                     continue;
-                alignment = characteralignment::align(text, secondFormsOnly(keptText), m_budget);
+                alignment = characteralignment::align(text, secondFormsOnly(keptText), inSecondForm, m_budget);
                 if (secondFormsMatched(text, alignment) == 0)
                     continue;
             }
@@ -368,7 +369,7 @@ private:
             if (taken[at])
                 left[at] = QLatin1Char('\n');  // which no character of a line matches
         }
-        Alignment alignment = characteralignment::align(line, left, m_budget);
+        Alignment alignment = characteralignment::align(line, left, m_kept.lines[source.first].inSecondForm, m_budget);
         if (secondFormsMatched(line, alignment) == 0)
             return false;
         source.alignment = std::move(alignment);
@@ -384,6 +385,22 @@ private:
                 c = QLatin1Char('\n');
         }
         return text;
+    }
+
+    // Which characters of a source's text are in a second form (see sourceText).
+    std::vector<bool> sourceSecondForms(qsizetype first, qsizetype count) const
+    {
+        std::vector<bool> forms;
+        for (qsizetype k = first; k < first + count; ++k) {
+            const KeptLines::Line& line = m_kept.lines[k];
+            if (k > first)
+                forms.push_back(false);
+            if (line.inSecondForm.empty())
+                forms.resize(forms.size() + line.text.size(), false);
+            else
+                forms.insert(forms.end(), line.inSecondForm.begin(), line.inSecondForm.end());
+        }
+        return forms;
     }
 
     // How many characters the alignment keeps that some kept line holds in a second form.
@@ -445,7 +462,8 @@ private:
                     continue;
                 if (m_budget.exhausted())
                     return;
-                Alignment joined = characteralignment::align(line, sourceText(m_kept, first, count), m_budget);
+                Alignment joined = characteralignment::align(line, sourceText(m_kept, first, count),
+                                                             sourceSecondForms(first, count), m_budget);
                 const qsizetype keeps = secondFormsMatched(line, joined);
                 if (keeps > kept) {
                     source = {first, count, std::move(joined), source.well};

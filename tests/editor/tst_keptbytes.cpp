@@ -437,6 +437,42 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
     QTest::newRow("70 lines added above and below an edited line")
         << sjis(2, 4) + "\nb" << Encoding::ShiftJis << QStringList{plain + "Ⅰ∵Y\n" + plain + "b"}
         << plain.toLatin1() + "\x87\x54\x81\xE6Y\n" + plain.toLatin1() + "b";
+    // A character beside one in a second form deleted and typed again on its other side: the one
+    // in the second form was not touched and keeps its bytes, rather than the plain one. 霳 as
+    // EE D1 of the IBM rows (FB ED in the encoder's form), 本 96 7B, 漢 8A BF.
+    const QByteArray hon("\x96\x7B");
+    const QByteArray kan("\x8A\xBF");
+    const QByteArray ryu("\xEE\xD1");
+    QTest::newRow("a character typed again after the one in a second form beside it")
+        << hon + ryu + kan + sjis(0, 1) << Encoding::ShiftJis << QStringList{"霳本漢纊"}
+        << ryu + hon + kan + sjis(0, 1);
+    QTest::newRow("a character typed again before the one in a second form beside it")
+        << ryu + hon + kan + sjis(0, 1) << Encoding::ShiftJis << QStringList{"本霳漢纊"}
+        << hon + ryu + kan + sjis(0, 1);
+    QTest::newRow("two characters typed again after the one in a second form beside them")
+        << hon + kan + ryu + sjis(0, 1) << Encoding::ShiftJis << QStringList{"霳本漢纊"}
+        << ryu + hon + kan + sjis(0, 1);
+    QTest::newRow("a character typed again after the one in a second form, the line saved edited and as it was")
+        << hon + ryu + kan + sjis(0, 1) << Encoding::ShiftJis
+        << QStringList{"本霳漢纊X", "本霳漢纊X\nY", "霳本漢纊X\nY"} << ryu + hon + kan + sjis(0, 1) + "X\nY";
+    QTest::newRow("joined, and a character typed again after the one in a second form")
+        << hon + ryu + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis << QStringList{"霳本漢纊"}
+        << ryu + hon + kan + sjis(0, 1);
+    // 纊 is in a second form in the first line and in the encoder's (FA 5C) in the second, where it
+    // weighs no more than a plain character.
+    QTest::newRow("a character the file has in a second form elsewhere typed again after one in it")
+        << sjis(0, 1) + "\n\xFA\x5C" + ryu + kan << Encoding::ShiftJis << QStringList{"纊\n霳纊漢"}
+        << sjis(0, 1) + "\n" + ryu + "\xFA\x5C" + kan;
+    QTest::newRow("euc-jp: a character typed again after the one in a second form beside it")
+        << QByteArray("\xCB\xDC\xAD\xF0\xB4\xC1\xAD\xF0") << Encoding::EucJp << QStringList{"≒本漢≒"}
+        << QByteArray("\xAD\xF0\xCB\xDC\xB4\xC1\xAD\xF0");
+    // The characters around tell which of two 霳 or 纊 the line's is: the one typed (written FB ED)
+    // stands apart from the rest, and 纊 in the encoder's form (FA 5C) stood between Y and 漢.
+    QTest::newRow("a character in a second form typed again a character before the one it repeats")
+        << "c" + ryu + "def" << Encoding::ShiftJis << QStringList{"霳c霳de"} << "\xFB\xED" "c" + ryu + "de";
+    QTest::newRow("a character the line holds in both forms deleted in its second, and another moved")
+        << "Z" + sjis(0, 1) + "XY\xFA\x5C" + kan + hon + ryu << Encoding::ShiftJis << QStringList{"AY纊漢霳本"}
+        << "AY\xFA\x5C" + kan + ryu + hon;
     // ≒ read as AD F0 of NEC's row, and ¦ as 8F A2 C3 of JIS X 0212, which ICU's encoder has no way to write.
     QTest::newRow("euc-jp: a line with ¦ kept while another is edited")
         << QByteArray("\x8F\xA2\xC3\xA4\xA2\n\xA4\xA4") << Encoding::EucJp << QStringList{"¦あ\nう"}
