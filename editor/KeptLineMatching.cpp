@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace keptlinematching {
@@ -203,9 +204,10 @@ bool matchesWell(const Alignment& alignment, qsizetype lineSize, qsizetype keptS
 // Finds the kept lines the lines of the text were edited from, near their places (see Placement),
 // the nearest places first: among those that no longer stand, and, for a line that matches it well,
 // one that stands at neither of its places (a copy of it pasted elsewhere stands for it, while the
-// original was edited). The first kept line that matches a line well is taken; failing that, the
-// gone one that matches the most characters, unless lines that match it well took one of them. A
-// line joined to those next to it then takes them too, when that finds more of its characters.
+// original was edited). The nearest kept line that matches a line well is taken, of several as near
+// the one that shares the most characters with it; failing that, the gone one that matches the most
+// characters, unless lines that match it well took one of them. A line joined to those next to it
+// then takes them too, when that finds more of its characters.
 class SourceFinder {
 public:
     SourceFinder(const QStringList& lines, const std::vector<qsizetype>& standing, const KeptLines& kept,
@@ -293,8 +295,9 @@ private:
     // The most kept lines that match a line less well weighed for it.
     static constexpr std::size_t kMostLessWell = 4;
 
-    // The sources of the line among the kept lines placed within reach, nearest first: the first
-    // that matches well alone, or else the gone ones that match less well, the most characters first.
+    // The sources of the line among the kept lines placed within reach, nearest first: the one that
+    // matches well alone (see SourceFinder), or else the gone ones that match less well, the most
+    // characters first.
     std::vector<Source> nearest(qsizetype line)
     {
         const QString& text = m_lines.at(line);
@@ -303,13 +306,18 @@ private:
         auto above = below;  // the places before it
         std::vector<qsizetype> tried;
         std::vector<Source> lessWell;
+        std::optional<Source> well;
+        qsizetype wellDistance = 0;
         while (!m_budget.exhausted()) {
             const bool down = below != m_places.end() && below->line - line <= kSearchReach;
             const bool up = above != m_places.begin() && line - (above - 1)->line <= kSearchReach;
             if (!down && !up)
                 break;
-            const Place place =
-                down && (!up || below->line - line <= line - (above - 1)->line) ? *below++ : *--above;
+            const bool goDown = down && (!up || below->line - line <= line - (above - 1)->line);
+            const qsizetype distance = goDown ? below->line - line : line - (above - 1)->line;
+            if (well && distance > wellDistance)
+                break;
+            const Place place = goDown ? *below++ : *--above;
             if (std::find(tried.begin(), tried.end(), place.kept) != tried.end())
                 continue;
             tried.push_back(place.kept);
@@ -326,17 +334,16 @@ private:
                     continue;
             }
             if (matchesWell(alignment, text.size(), keptText.size())) {
-                // A nearer one that shares more characters, if any, is the better.
-                const auto more = std::max_element(
-                    lessWell.begin(), lessWell.end(),
-                    [](const Source& a, const Source& b) { return a.alignment.matched < b.alignment.matched; });
-                if (more != lessWell.end() && more->alignment.matched > alignment.matched) {
-                    more->well = true;
-                    return {std::move(*more)};
+                // Of those as near, the one that shares the most characters, and of those the most
+                // in second forms.
+                Source found{place.kept, 1, std::move(alignment), true};
+                if (!well || sharesMore(found, *well)) {
+                    well = std::move(found);
+                    wellDistance = distance;
                 }
-                return {Source{place.kept, 1, std::move(alignment), true}};
+                continue;
             }
-            if (!m_gone[place.kept])
+            if (well || !m_gone[place.kept])
                 continue;
             // Kept in order, the most characters first, nearest first among equals.
             const auto at =
@@ -348,7 +355,36 @@ private:
                     lessWell.pop_back();
             }
         }
+        if (well) {
+            // A nearer one that shares more characters, if any, is the better.
+            const auto more = std::max_element(
+                lessWell.begin(), lessWell.end(),
+                [](const Source& a, const Source& b) { return a.alignment.matched < b.alignment.matched; });
+            if (more != lessWell.end() && more->alignment.matched > well->alignment.matched) {
+                more->well = true;
+                return {std::move(*more)};
+            }
+            return {std::move(*well)};
+        }
         return lessWell;
+    }
+
+    // Whether one source of a line shares more characters with it than another, or as many and more
+    // of those its kept line holds in second forms.
+    bool sharesMore(const Source& one, const Source& other) const
+    {
+        if (one.alignment.matched != other.alignment.matched)
+            return one.alignment.matched > other.alignment.matched;
+        return inSecondFormKept(one) > inSecondFormKept(other);
+    }
+
+    // How many characters of its one kept line a source keeps that the line holds in a second form.
+    qsizetype inSecondFormKept(const Source& source) const
+    {
+        const std::vector<bool>& forms = m_kept.lines[source.first].inSecondForm;
+        return std::count_if(source.alignment.from.begin(), source.alignment.from.end(), [&forms](qsizetype at) {
+            return at >= 0 && at < qsizetype(forms.size()) && forms[at];
+        });
     }
 
     // Whether a line that matches a kept line less well takes it: when none of the characters it
