@@ -145,6 +145,11 @@ Standing standingLines(const QStringList& lines, const KeptLines& kept, bool cop
     if (uneven.empty())
         return out;
     const Placement placement(standing, kept, lines.size());
+    std::vector<bool> stands(kept.lines.size(), false);
+    for (const qsizetype k : standing) {
+        if (k >= 0)
+            stands[k] = true;
+    }
     for (const Uneven& text : uneven) {
         const std::vector<qsizetype>& with = text.lines;
         const QList<qsizetype>& forms = *text.forms;
@@ -154,7 +159,20 @@ Standing standingLines(const QStringList& lines, const KeptLines& kept, bool cop
         const qsizetype r = qsizetype(with.size());
         const qsizetype m = forms.size();
         if (r < m) {
-            const std::vector<qsizetype> pairs = leastCostInOrder(r, m, distance);
+            // Of kept lines as near, the lines stand for those with fewer kept lines of other texts
+            // beside them that no line stands for: a line joined to the next was edited. Those counts,
+            // summed over all the pairs, weigh less than one line of distance.
+            std::vector<qsizetype> besideGone(m, 0);
+            for (qsizetype form = 0; form < m; ++form) {
+                for (const qsizetype k : {forms[form] - 1, forms[form] + 1}) {
+                    if (k >= 0 && k < qsizetype(kept.lines.size()) && !stands[k]
+                        && kept.lines[k].text != kept.lines[forms[form]].text)
+                        ++besideGone[form];
+                }
+            }
+            const std::vector<qsizetype> pairs = leastCostInOrder(r, m, [&](qsizetype line, qsizetype form) {
+                return distance(line, form) * (2 * r + 1) + besideGone[form];
+            });
             for (qsizetype j = 0; j < r; ++j)
                 standing[with[j]] = forms[pairs.empty() ? j : pairs[j]];
             continue;

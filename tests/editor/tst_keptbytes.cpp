@@ -474,11 +474,14 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
         << "Z" + sjis(0, 1) + "XY\xFA\x5C" + kan + hon + ryu << Encoding::ShiftJis << QStringList{"AY纊漢霳本"}
         << "AY\xFA\x5C" + kan + ryu + hon;
     // Which kept line an edited line came from, among those as near (the line deleted holds 纊 in
-    // the encoder's form).
+    // the encoder's form), and which of two of one text a line left stands for.
     QTest::newRow("a line deleted, and the line after it, as near, edited")
         << sjis(0, 1) + "\n" + ryu + hon + "\xFA\x5C\n" + ryu + hon + kan + sjis(0, 1) + "\n" + sjis(0, 1)
         << Encoding::ShiftJis << QStringList{"纊\n霳本漢纊X\n纊"}
         << sjis(0, 1) + "\n" + ryu + hon + kan + sjis(0, 1) + "X\n" + sjis(0, 1);
+    QTest::newRow("joined to the first of two lines of one text")
+        << ryu + "\n" + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis
+        << QStringList{"霳本纊\n本纊\n漢纊"} << ryu + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1);
     // ≒ read as AD F0 of NEC's row, and ¦ as 8F A2 C3 of JIS X 0212, which ICU's encoder has no way to write.
     QTest::newRow("euc-jp: a line with ¦ kept while another is edited")
         << QByteArray("\x8F\xA2\xC3\xA4\xA2\n\xA4\xA4") << Encoding::EucJp << QStringList{"¦あ\nう"}
