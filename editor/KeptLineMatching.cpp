@@ -536,6 +536,17 @@ private:
     std::vector<Place> m_places;  // by line now
 };
 
+// Whether every character of the line is matched, each right after the one before.
+bool isOneRun(const Alignment& alignment)
+{
+    const std::vector<qsizetype>& from = alignment.from;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i] < 0 || (i > 0 && from[i] != from[i - 1] + 1))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count)
@@ -576,9 +587,11 @@ Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint
     Budget budget(alignmentSteps);
     for (auto& [line, source] : SourceFinder(lines, standing.lines, kept, budget).find(edited)) {
         if (standing.copies[line] >= 0) {
-            // Rather a copy, unless the line is one of the parts of a line broken in several (also
-            // a copy of a line of the same text, written as the encoder writes it).
-            if (!source.well && (!source.partOfBroken || kept.lines[standing.copies[line]].encoderDiffers))
+            // Rather a copy, unless the line is one of the parts of a line broken in several: its
+            // source, matched well or what other parts left of it, holds the whole line as one run;
+            // or it is also a copy of a line of the same text written as the encoder writes it.
+            const bool part = (source.well || source.partOfBroken) && isOneRun(source.alignment);
+            if (!part && (!source.partOfBroken || kept.lines[standing.copies[line]].encoderDiffers))
                 continue;
             out.standing[line] = -1;
         }

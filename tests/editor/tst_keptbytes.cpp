@@ -482,6 +482,15 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
     QTest::newRow("joined to the first of two lines of one text")
         << ryu + "\n" + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis
         << QStringList{"霳本纊\n本纊\n漢纊"} << ryu + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1);
+    // A copy takes the bytes of its original (霳 here in the encoder's form), not those of an edited
+    // line that holds its characters apart; a part of a broken line, the bytes it was read in.
+    QTest::newRow("a copy pasted above a line whose characters an edited line near it holds")
+        << "\xFB\xED" + hon + "\n" + ryu + "X" + hon + "Y" << Encoding::ShiftJis << QStringList{"霳本\n霳本\n霳X本YZ"}
+        << "\xFB\xED" + hon + "\n\xFB\xED" + hon + "\n" + ryu + "X" + hon + "YZ";
+    // ∵ as FA 5B of the IBM rows in the line broken, as 87 9A of NEC's row in the line below.
+    QTest::newRow("broken before a character that a line near it holds alone in another second form")
+        << ryu + hon + "\xFA\x5B\n" + kan + "\n\x87\x9A" << Encoding::ShiftJis << QStringList{"霳本\n∵\n漢\n∵"}
+        << ryu + hon + "\n\xFA\x5B\n" + kan + "\n\x87\x9A";
     // ≒ read as AD F0 of NEC's row, and ¦ as 8F A2 C3 of JIS X 0212, which ICU's encoder has no way to write.
     QTest::newRow("euc-jp: a line with ¦ kept while another is edited")
         << QByteArray("\x8F\xA2\xC3\xA4\xA2\n\xA4\xA4") << Encoding::EucJp << QStringList{"¦あ\nう"}
