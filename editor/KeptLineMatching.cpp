@@ -491,15 +491,14 @@ private:
     }
 
     // The source widened to the kept lines before or after it, one at a time (two, with a line
-    // deleted between them), while all of them are gone and together they keep more characters of
-    // the line in second forms: the lines joined into it. Another line may come from one of them
-    // too, as both parts of a line broken in two do when one of them was then joined to another.
+    // deleted between them), while those are gone and together they keep more characters of the line
+    // in second forms: the lines joined into it. The source itself may stand elsewhere (a line of
+    // its text left where it was stands for it). Another line may come from one of them too, as both
+    // parts of a line broken in two do when one of them was then joined to another.
     void joinNeighbours(const QString& line, Source& source)
     {
         const auto& lines = m_kept.lines;
         const auto free = [&](qsizetype k) { return k >= 0 && k < qsizetype(lines.size()) && m_gone[k]; };
-        if (!m_gone[source.first])
-            return;
         qsizetype kept = secondFormsMatched(line, source.alignment);
         bool widened = true;
         while (widened) {

@@ -482,6 +482,10 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
     QTest::newRow("joined to the first of two lines of one text")
         << ryu + "\n" + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis
         << QStringList{"霳本纊\n本纊\n漢纊"} << ryu + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1);
+    QTest::newRow("joined to the next line, the line after them left with the same text nearer its place")
+        << hon + sjis(0, 1) + "\n" + ryu + "\nY\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis
+        << QStringList{"本纊霳\n本纊\nい\nう\n漢纊"} << hon + sjis(0, 1) + ryu + "\n" + hon + sjis(0, 1) + "\n"
+        + encoded("Shift_JIS", QStringLiteral("い\nう\n")) + kan + sjis(0, 1);
     // A copy takes the bytes of its original (霳 here in the encoder's form), not those of an edited
     // line that holds its characters apart; a part of a broken line, the bytes it was read in.
     QTest::newRow("a copy pasted above a line whose characters an edited line near it holds")
