@@ -535,17 +535,6 @@ private:
     std::vector<Place> m_places;  // by line now
 };
 
-// Whether every character of the line is matched, each right after the one before.
-bool isOneRun(const Alignment& alignment)
-{
-    const std::vector<qsizetype>& from = alignment.from;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (from[i] < 0 || (i > 0 && from[i] != from[i - 1] + 1))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count)
@@ -555,6 +544,26 @@ QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count)
         text += QLatin1Char('\n') + kept.lines[k].text;
     return text;
 }
+
+namespace {
+
+// Whether the source holds the whole line as one run: every character matched, each right after
+// the one before or after the break between two of its kept lines (a line joined to the next).
+bool holdsAsOneRun(const Source& source, const KeptLines& kept)
+{
+    const std::vector<qsizetype>& from = source.alignment.from;
+    const QString text = sourceText(kept, source.first, source.count);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i] < 0)
+            return false;
+        if (i > 0 && from[i] != from[i - 1] + 1
+            && !(from[i] == from[i - 1] + 2 && text[from[i - 1] + 1] == QLatin1Char('\n')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint64 alignmentSteps,
                const platform::StopCheck& stop)
@@ -589,7 +598,7 @@ Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint
             // Rather a copy, unless the line is one of the parts of a line broken in several: its
             // source, matched well or what other parts left of it, holds the whole line as one run;
             // or it is also a copy of a line of the same text written as the encoder writes it.
-            const bool part = (source.well || source.partOfBroken) && isOneRun(source.alignment);
+            const bool part = (source.well || source.partOfBroken) && holdsAsOneRun(source, kept);
             if (!part && (!source.partOfBroken || kept.lines[standing.copies[line]].encoderDiffers))
                 continue;
             out.standing[line] = -1;

@@ -487,10 +487,14 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
         << QStringList{"本纊霳\n本纊\nい\nう\n漢纊"} << hon + sjis(0, 1) + ryu + "\n" + hon + sjis(0, 1) + "\n"
         + encoded("Shift_JIS", QStringLiteral("い\nう\n")) + kan + sjis(0, 1);
     // A copy takes the bytes of its original (霳 here in the encoder's form), not those of an edited
-    // line that holds its characters apart; a part of a broken line, the bytes it was read in.
+    // line that holds its characters apart; a part of a broken line or lines joined, the bytes they
+    // were read in (纊 and 霳 in the encoder's forms in the lines joined).
     QTest::newRow("a copy pasted above a line whose characters an edited line near it holds")
         << "\xFB\xED" + hon + "\n" + ryu + "X" + hon + "Y" << Encoding::ShiftJis << QStringList{"霳本\n霳本\n霳X本YZ"}
         << "\xFB\xED" + hon + "\n\xFB\xED" + hon + "\n" + ryu + "X" + hon + "YZ";
+    QTest::newRow("joined to the next, its text now that of the line below in second forms")
+        << hon + "\xFA\x5C\n\xFB\xED\n" + hon + sjis(0, 1) + ryu << Encoding::ShiftJis << QStringList{"本纊霳\n本纊霳"}
+        << hon + "\xFA\x5C\xFB\xED\n" + hon + sjis(0, 1) + ryu;
     // ∵ as FA 5B of the IBM rows in the line broken, as 87 9A of NEC's row in the line below.
     QTest::newRow("broken before a character that a line near it holds alone in another second form")
         << ryu + hon + "\xFA\x5B\n" + kan + "\n\x87\x9A" << Encoding::ShiftJis << QStringList{"霳本\n∵\n漢\n∵"}
