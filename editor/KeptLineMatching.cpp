@@ -457,6 +457,18 @@ private:
         return forms;
     }
 
+    // Whether `wider` keeps every character of the line in a second form that `narrower` keeps: lines
+    // joined to a line add characters to it, while one whose characters take the place of others is
+    // a copy of that line pasted beside it.
+    bool keepsAllOf(const QString& line, const Alignment& narrower, const Alignment& wider) const
+    {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (narrower.from[i] >= 0 && wider.from[i] < 0 && m_kept.secondForms.test(line[i].unicode()))
+                return false;
+        }
+        return true;
+    }
+
     // How many characters the alignment keeps that some kept line holds in a second form.
     qsizetype secondFormsMatched(const QString& line, const Alignment& alignment) const
     {
@@ -492,9 +504,10 @@ private:
 
     // The source widened to the kept lines before or after it, one at a time (two, with a line
     // deleted between them), while those are gone and together they keep more characters of the line
-    // in second forms: the lines joined into it. The source itself may stand elsewhere (a line of
-    // its text left where it was stands for it). Another line may come from one of them too, as both
-    // parts of a line broken in two do when one of them was then joined to another.
+    // in second forms, among them all the source kept: the lines joined into it. The source itself may
+    // stand elsewhere (a line of its text left where it was stands for it). Another line may come
+    // from one of them too, as both parts of a line broken in two do when one of them was then
+    // joined to another.
     void joinNeighbours(const QString& line, Source& source)
     {
         const auto& lines = m_kept.lines;
@@ -518,7 +531,7 @@ private:
                 Alignment joined = characteralignment::align(line, sourceText(m_kept, first, count),
                                                              sourceSecondForms(first, count), m_budget);
                 const qsizetype keeps = secondFormsMatched(line, joined);
-                if (keeps > kept) {
+                if (keeps > kept && keepsAllOf(line, source.alignment, joined)) {
                     source = {first, count, std::move(joined), source.well};
                     kept = keeps;
                     widened = true;

@@ -486,6 +486,11 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
         << hon + sjis(0, 1) + "\n" + ryu + "\nY\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis
         << QStringList{"本纊霳\n本纊\nい\nう\n漢纊"} << hon + sjis(0, 1) + ryu + "\n" + hon + sjis(0, 1) + "\n"
         + encoded("Shift_JIS", QStringLiteral("い\nう\n")) + kan + sjis(0, 1);
+    // A copy of the line above pasted at the end of a line, and the line above edited: the line keeps
+    // its own bytes, and the copy is written in the encoder's form (FA 5C FB FC 87 54).
+    QTest::newRow("a copy of the line above, edited, pasted at the end of a line")
+        << sjis(0, 3) + hon + "\n" + sjis(3, 5) + kan << Encoding::ShiftJis << QStringList{"纊髙Ⅰ本X\n∵㈱漢纊髙Ⅰ本"}
+        << sjis(0, 3) + hon + "X\n" + sjis(3, 5) + kan + "\xFA\x5C\xFB\xFC\x87\x54" + hon;
     // A copy takes the bytes of its original (霳 here in the encoder's form), not those of an edited
     // line that holds its characters apart; a part of a broken line or lines joined, the bytes they
     // were read in (纊 and 霳 in the encoder's forms in the lines joined).
