@@ -40,6 +40,9 @@ inline constexpr qsizetype kMostEdits = 512;
 
 // The line's characters matched to those of `other`. The shared start and end are always matched;
 // the middle between them only when it holds at most kMostEdits edits and the budget allows it.
-Alignment align(QStringView line, QStringView other, Budget& budget);
+// In the middle, the characters of `other` marked in keptFirst (by where they stand; none beyond its
+// end) are matched before any other, the most of them and then the most of the rest, unless `other`
+// holds the same character unmarked there too.
+Alignment align(QStringView line, QStringView other, const std::vector<bool>& keptFirst, Budget& budget);
 
 }  // namespace characteralignment

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace keptlinematching {
@@ -144,6 +145,11 @@ Standing standingLines(const QStringList& lines, const KeptLines& kept, bool cop
     if (uneven.empty())
         return out;
     const Placement placement(standing, kept, lines.size());
+    std::vector<bool> stands(kept.lines.size(), false);
+    for (const qsizetype k : standing) {
+        if (k >= 0)
+            stands[k] = true;
+    }
     for (const Uneven& text : uneven) {
         const std::vector<qsizetype>& with = text.lines;
         const QList<qsizetype>& forms = *text.forms;
@@ -153,7 +159,20 @@ Standing standingLines(const QStringList& lines, const KeptLines& kept, bool cop
         const qsizetype r = qsizetype(with.size());
         const qsizetype m = forms.size();
         if (r < m) {
-            const std::vector<qsizetype> pairs = leastCostInOrder(r, m, distance);
+            // Of kept lines as near, the lines stand for those with fewer kept lines of other texts
+            // beside them that no line stands for: a line joined to the next was edited. Those counts,
+            // summed over all the pairs, weigh less than one line of distance.
+            std::vector<qsizetype> besideGone(m, 0);
+            for (qsizetype form = 0; form < m; ++form) {
+                for (const qsizetype k : {forms[form] - 1, forms[form] + 1}) {
+                    if (k >= 0 && k < qsizetype(kept.lines.size()) && !stands[k]
+                        && kept.lines[k].text != kept.lines[forms[form]].text)
+                        ++besideGone[form];
+                }
+            }
+            const std::vector<qsizetype> pairs = leastCostInOrder(r, m, [&](qsizetype line, qsizetype form) {
+                return distance(line, form) * (2 * r + 1) + besideGone[form];
+            });
             for (qsizetype j = 0; j < r; ++j)
                 standing[with[j]] = forms[pairs.empty() ? j : pairs[j]];
             continue;
@@ -203,9 +222,10 @@ bool matchesWell(const Alignment& alignment, qsizetype lineSize, qsizetype keptS
 // Finds the kept lines the lines of the text were edited from, near their places (see Placement),
 // the nearest places first: among those that no longer stand, and, for a line that matches it well,
 // one that stands at neither of its places (a copy of it pasted elsewhere stands for it, while the
-// original was edited). The first kept line that matches a line well is taken; failing that, the
-// gone one that matches the most characters, unless lines that match it well took one of them. A
-// line joined to those next to it then takes them too, when that finds more of its characters.
+// original was edited). The nearest kept line that matches a line well is taken, of several as near
+// the one that shares the most characters with it; failing that, the gone one that matches the most
+// characters, unless lines that match it well took one of them. A line joined to those next to it
+// then takes them too, when that finds more of its characters.
 class SourceFinder {
 public:
     SourceFinder(const QStringList& lines, const std::vector<qsizetype>& standing, const KeptLines& kept,
@@ -293,8 +313,9 @@ private:
     // The most kept lines that match a line less well weighed for it.
     static constexpr std::size_t kMostLessWell = 4;
 
-    // The sources of the line among the kept lines placed within reach, nearest first: the first
-    // that matches well alone, or else the gone ones that match less well, the most characters first.
+    // The sources of the line among the kept lines placed within reach, nearest first: the one that
+    // matches well alone (see SourceFinder), or else the gone ones that match less well, the most
+    // characters first.
     std::vector<Source> nearest(qsizetype line)
     {
         const QString& text = m_lines.at(line);
@@ -303,39 +324,44 @@ private:
         auto above = below;  // the places before it
         std::vector<qsizetype> tried;
         std::vector<Source> lessWell;
+        std::optional<Source> well;
+        qsizetype wellDistance = 0;
         while (!m_budget.exhausted()) {
             const bool down = below != m_places.end() && below->line - line <= kSearchReach;
             const bool up = above != m_places.begin() && line - (above - 1)->line <= kSearchReach;
             if (!down && !up)
                 break;
-            const Place place =
-                down && (!up || below->line - line <= line - (above - 1)->line) ? *below++ : *--above;
+            const bool goDown = down && (!up || below->line - line <= line - (above - 1)->line);
+            const qsizetype distance = goDown ? below->line - line : line - (above - 1)->line;
+            if (well && distance > wellDistance)
+                break;
+            const Place place = goDown ? *below++ : *--above;
             if (std::find(tried.begin(), tried.end(), place.kept) != tried.end())
                 continue;
             tried.push_back(place.kept);
             const QString& keptText = m_kept.lines[place.kept].text;
-            Alignment alignment = characteralignment::align(text, keptText, m_budget);
+            const std::vector<bool>& inSecondForm = m_kept.lines[place.kept].inSecondForm;
+            Alignment alignment = characteralignment::align(text, keptText, inSecondForm, m_budget);
             // A match that keeps no character in a second form keeps nothing: such characters alone
             // may still match.
             if (secondFormsMatched(text, alignment) == 0) {
                 if (!m_gone[place.kept] || m_budget.exhausted())
                     continue;
-                alignment = characteralignment::align(text, secondFormsOnly(keptText), m_budget);
+                alignment = characteralignment::align(text, secondFormsOnly(keptText), inSecondForm, m_budget);
                 if (secondFormsMatched(text, alignment) == 0)
                     continue;
             }
             if (matchesWell(alignment, text.size(), keptText.size())) {
-                // A nearer one that shares more characters, if any, is the better.
-                const auto more = std::max_element(
-                    lessWell.begin(), lessWell.end(),
-                    [](const Source& a, const Source& b) { return a.alignment.matched < b.alignment.matched; });
-                if (more != lessWell.end() && more->alignment.matched > alignment.matched) {
-                    more->well = true;
-                    return {std::move(*more)};
+                // Of those as near, the one that shares the most characters, and of those the most
+                // in second forms.
+                Source found{place.kept, 1, std::move(alignment), true};
+                if (!well || sharesMore(found, *well)) {
+                    well = std::move(found);
+                    wellDistance = distance;
                 }
-                return {Source{place.kept, 1, std::move(alignment), true}};
+                continue;
             }
-            if (!m_gone[place.kept])
+            if (well || !m_gone[place.kept])
                 continue;
             // Kept in order, the most characters first, nearest first among equals.
             const auto at =
@@ -347,7 +373,36 @@ private:
                     lessWell.pop_back();
             }
         }
+        if (well) {
+            // A nearer one that shares more characters, if any, is the better.
+            const auto more = std::max_element(
+                lessWell.begin(), lessWell.end(),
+                [](const Source& a, const Source& b) { return a.alignment.matched < b.alignment.matched; });
+            if (more != lessWell.end() && more->alignment.matched > well->alignment.matched) {
+                more->well = true;
+                return {std::move(*more)};
+            }
+            return {std::move(*well)};
+        }
         return lessWell;
+    }
+
+    // Whether one source of a line shares more characters with it than another, or as many and more
+    // of those its kept line holds in second forms.
+    bool sharesMore(const Source& one, const Source& other) const
+    {
+        if (one.alignment.matched != other.alignment.matched)
+            return one.alignment.matched > other.alignment.matched;
+        return inSecondFormKept(one) > inSecondFormKept(other);
+    }
+
+    // How many characters of its one kept line a source keeps that the line holds in a second form.
+    qsizetype inSecondFormKept(const Source& source) const
+    {
+        const std::vector<bool>& forms = m_kept.lines[source.first].inSecondForm;
+        return std::count_if(source.alignment.from.begin(), source.alignment.from.end(), [&forms](qsizetype at) {
+            return at >= 0 && at < qsizetype(forms.size()) && forms[at];
+        });
     }
 
     // Whether a line that matches a kept line less well takes it: when none of the characters it
@@ -368,7 +423,7 @@ private:
             if (taken[at])
                 left[at] = QLatin1Char('\n');  // which no character of a line matches
         }
-        Alignment alignment = characteralignment::align(line, left, m_budget);
+        Alignment alignment = characteralignment::align(line, left, m_kept.lines[source.first].inSecondForm, m_budget);
         if (secondFormsMatched(line, alignment) == 0)
             return false;
         source.alignment = std::move(alignment);
@@ -384,6 +439,34 @@ private:
                 c = QLatin1Char('\n');
         }
         return text;
+    }
+
+    // Which characters of a source's text are in a second form (see sourceText).
+    std::vector<bool> sourceSecondForms(qsizetype first, qsizetype count) const
+    {
+        std::vector<bool> forms;
+        for (qsizetype k = first; k < first + count; ++k) {
+            const KeptLines::Line& line = m_kept.lines[k];
+            if (k > first)
+                forms.push_back(false);
+            if (line.inSecondForm.empty())
+                forms.resize(forms.size() + line.text.size(), false);
+            else
+                forms.insert(forms.end(), line.inSecondForm.begin(), line.inSecondForm.end());
+        }
+        return forms;
+    }
+
+    // Whether `wider` keeps every character of the line in a second form that `narrower` keeps: lines
+    // joined to a line add characters to it, while one whose characters take the place of others is
+    // a copy of that line pasted beside it.
+    bool keepsAllOf(const QString& line, const Alignment& narrower, const Alignment& wider) const
+    {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (narrower.from[i] >= 0 && wider.from[i] < 0 && m_kept.secondForms.test(line[i].unicode()))
+                return false;
+        }
+        return true;
     }
 
     // How many characters the alignment keeps that some kept line holds in a second form.
@@ -420,15 +503,15 @@ private:
     }
 
     // The source widened to the kept lines before or after it, one at a time (two, with a line
-    // deleted between them), while all of them are gone and together they keep more characters of
-    // the line in second forms: the lines joined into it. Another line may come from one of them
-    // too, as both parts of a line broken in two do when one of them was then joined to another.
+    // deleted between them), while those are gone and together they keep more characters of the line
+    // in second forms, among them all the source kept: the lines joined into it. The source itself may
+    // stand elsewhere (a line of its text left where it was stands for it). Another line may come
+    // from one of them too, as both parts of a line broken in two do when one of them was then
+    // joined to another.
     void joinNeighbours(const QString& line, Source& source)
     {
         const auto& lines = m_kept.lines;
         const auto free = [&](qsizetype k) { return k >= 0 && k < qsizetype(lines.size()) && m_gone[k]; };
-        if (!m_gone[source.first])
-            return;
         qsizetype kept = secondFormsMatched(line, source.alignment);
         bool widened = true;
         while (widened) {
@@ -445,9 +528,10 @@ private:
                     continue;
                 if (m_budget.exhausted())
                     return;
-                Alignment joined = characteralignment::align(line, sourceText(m_kept, first, count), m_budget);
+                Alignment joined = characteralignment::align(line, sourceText(m_kept, first, count),
+                                                             sourceSecondForms(first, count), m_budget);
                 const qsizetype keeps = secondFormsMatched(line, joined);
-                if (keeps > kept) {
+                if (keeps > kept && keepsAllOf(line, source.alignment, joined)) {
                     source = {first, count, std::move(joined), source.well};
                     kept = keeps;
                     widened = true;
@@ -473,6 +557,26 @@ QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count)
         text += QLatin1Char('\n') + kept.lines[k].text;
     return text;
 }
+
+namespace {
+
+// Whether the source holds the whole line as one run: every character matched, each right after
+// the one before or after the break between two of its kept lines (a line joined to the next).
+bool holdsAsOneRun(const Source& source, const KeptLines& kept)
+{
+    const std::vector<qsizetype>& from = source.alignment.from;
+    const QString text = sourceText(kept, source.first, source.count);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i] < 0)
+            return false;
+        if (i > 0 && from[i] != from[i - 1] + 1
+            && !(from[i] == from[i - 1] + 2 && text[from[i - 1] + 1] == QLatin1Char('\n')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint64 alignmentSteps,
                const platform::StopCheck& stop)
@@ -504,9 +608,11 @@ Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint
     Budget budget(alignmentSteps);
     for (auto& [line, source] : SourceFinder(lines, standing.lines, kept, budget).find(edited)) {
         if (standing.copies[line] >= 0) {
-            // Rather a copy, unless the line is one of the parts of a line broken in several (also
-            // a copy of a line of the same text, written as the encoder writes it).
-            if (!source.well && (!source.partOfBroken || kept.lines[standing.copies[line]].encoderDiffers))
+            // Rather a copy, unless the line is one of the parts of a line broken in several: its
+            // source, matched well or what other parts left of it, holds the whole line as one run;
+            // or it is also a copy of a line of the same text written as the encoder writes it.
+            const bool part = (source.well || source.partOfBroken) && holdsAsOneRun(source, kept);
+            if (!part && (!source.partOfBroken || kept.lines[standing.copies[line]].encoderDiffers))
                 continue;
             out.standing[line] = -1;
         }

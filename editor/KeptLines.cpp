@@ -81,20 +81,46 @@ std::vector<qsizetype> characterOffsets(QStringView text, QByteArrayView bytes, 
     return offsets;
 }
 
-// Marks the characters of a line whose bytes as read are not those the encoder wrote for them.
-void markSecondForms(QStringView text, QByteArrayView read, const std::optional<QByteArray>& written,
-                     Encoding encoding, KeptLines::CharacterSet& marks)
+// For each character of a line, whether its bytes as read are not those the encoder wrote for it;
+// empty when none is.
+std::vector<bool> secondFormsIn(QStringView text, QByteArrayView read, const std::optional<QByteArray>& written,
+                                Encoding encoding)
 {
+    if (written == read)
+        return {};
     const std::vector<qsizetype> readAt = characterOffsets(text, read, encoding);
     const std::vector<qsizetype> writtenAt =
         written ? characterOffsets(text, *written, encoding) : std::vector<qsizetype>();
+    std::vector<bool> differs(text.size(), true);
+    if (readAt.empty() || writtenAt.empty())
+        return differs;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool same = !readAt.empty() && !writtenAt.empty()
-            && read.sliced(readAt[i], readAt[i + 1] - readAt[i])
-                == QByteArrayView(*written).sliced(writtenAt[i], writtenAt[i + 1] - writtenAt[i]);
-        if (!same)
-            marks.set(text[i].unicode());
+        differs[i] = read.sliced(readAt[i], readAt[i + 1] - readAt[i])
+            != QByteArrayView(*written).sliced(writtenAt[i], writtenAt[i + 1] - writtenAt[i]);
     }
+    return differs;
+}
+
+// Which characters of some lines are in a second form, noted line by line in order and taken so:
+// few lines of a long document have one.
+class SecondFormsByLine {
+public:
+    void note(qsizetype line, std::vector<bool> forms) { m_forms.emplace_back(line, std::move(forms)); }
+    // Those of the line, or none; the lines before it are let go.
+    std::vector<bool> take(qsizetype line);
+
+private:
+    std::vector<std::pair<qsizetype, std::vector<bool>>> m_forms;  // by line
+    std::size_t m_next = 0;
+};
+
+std::vector<bool> SecondFormsByLine::take(qsizetype line)
+{
+    while (m_next < m_forms.size() && m_forms[m_next].first < line)
+        ++m_next;
+    if (m_next == m_forms.size() || m_forms[m_next].first != line)
+        return {};
+    return std::move(m_forms[m_next++].second);
 }
 
 QByteArray sourceBytes(const KeptLines& kept, const keptlinematching::Source& source)
@@ -154,16 +180,23 @@ std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, E
     const bool stateless = isStateless(encoding);
     QSet<QString> differing;
     std::vector<bool> encoderDiffers(lines.size(), false);
+    SecondFormsByLine inSecondForm;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         paced.worked(lines.at(i).size() + 1);
         const std::optional<QByteArray> written = encoder(lines.at(i));
         if (written == lineBytes.at(i))
             continue;
         encoderDiffers[i] = true;
-        if (stateless)
-            markSecondForms(lines.at(i), lineBytes.at(i), written, encoding, kept->secondForms);
-        else
+        if (!stateless) {
             differing.insert(lines.at(i));
+            continue;
+        }
+        std::vector<bool> forms = secondFormsIn(lines.at(i), lineBytes.at(i), written, encoding);
+        for (qsizetype c = 0; c < lines.at(i).size(); ++c) {
+            if (forms[c])
+                kept->secondForms.set(lines.at(i)[c].unicode());
+        }
+        inSecondForm.note(i, std::move(forms));
     }
     // Every line with such a text is kept, also those the encoder would give back: the n-th line with
     // the text is written as the n-th was read. In Shift_JIS and EUC-JP, so is every line with a
@@ -175,7 +208,7 @@ std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, E
         if (stateless ? !kept->holdsASecondForm(lines.at(i)) : !differing.contains(lines.at(i)))
             continue;
         kept->byText[lines.at(i)].append(qsizetype(kept->lines.size()));
-        kept->lines.push_back({i, lines.at(i), lineBytes.at(i), encoderDiffers[i]});
+        kept->lines.push_back({i, lines.at(i), lineBytes.at(i), encoderDiffers[i], inSecondForm.take(i)});
     }
     return kept;
 }
@@ -195,6 +228,7 @@ std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Enc
     bytes.reserve(text.size() * 2);
     std::vector<qsizetype> starts;  // of each line's bytes, when the kept lines are to follow them
     std::vector<bool> encoderDiffers;
+    SecondFormsByLine inSecondForm;  // of the lines spliced
     if (keptFromNowOn) {
         starts.reserve(lines.size() + 1);
         encoderDiffers.assign(lines.size(), false);
@@ -215,8 +249,11 @@ std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Enc
             const auto line = spliced(lines.at(i), kept, matching.sources[matching.sourceOf[i]], encoding, encoder);
             if (!line)
                 return std::nullopt;
-            if (keptFromNowOn)
-                encoderDiffers[i] = encoder(lines.at(i)) != *line;
+            if (keptFromNowOn) {
+                const std::optional<QByteArray> written = encoder(lines.at(i));
+                encoderDiffers[i] = written != *line;
+                inSecondForm.note(i, secondFormsIn(lines.at(i), *line, written, encoding));
+            }
             bytes += *line;
             continue;
         }
@@ -250,10 +287,10 @@ std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Enc
             next->byText[lines.at(i)].append(qsizetype(next->lines.size()));
             if (standing[i] >= 0) {
                 const KeptLines::Line& line = kept.lines[standing[i]];
-                next->lines.push_back({i, line.text, line.bytes, line.encoderDiffers});
+                next->lines.push_back({i, line.text, line.bytes, line.encoderDiffers, line.inSecondForm});
             } else {
                 next->lines.push_back({i, lines.at(i), bytes.sliced(starts[i], starts[i + 1] - 1 - starts[i]),
-                                       encoderDiffers[i]});
+                                       encoderDiffers[i], inSecondForm.take(i)});
             }
         }
         *keptFromNowOn = std::move(next);

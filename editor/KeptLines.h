@@ -25,6 +25,9 @@ struct KeptLines {
         QString text;
         QByteArray bytes;
         bool encoderDiffers = false;  // its bytes are not the encoder's
+        // In Shift_JIS and EUC-JP, for each character, whether its bytes are not the encoder's (a
+        // second form); empty when none is.
+        std::vector<bool> inSecondForm;
     };
     // One bit for each UTF-16 code unit.
     using CharacterSet = std::bitset<0x10000>;

@@ -340,6 +340,9 @@ private:
                     } else {
                         rewrote = true;
                         ++counts.rewritten;
+                        qWarning("%s of %s, now %s: %s written %s", qPrintable(QString(glyph.character)),
+                                 qPrintable(glyph.savedLine), qPrintable(text), glyph.bytes.toHex(' ').constData(),
+                                 written.toHex(' ').constData());
                     }
                 }
                 // From now on the file holds what was written.
@@ -434,6 +437,73 @@ void KeptBytesTest::untouchedCharactersKeepTheirBytes_data()
     QTest::newRow("70 lines added above and below an edited line")
         << sjis(2, 4) + "\nb" << Encoding::ShiftJis << QStringList{plain + "Ⅰ∵Y\n" + plain + "b"}
         << plain.toLatin1() + "\x87\x54\x81\xE6Y\n" + plain.toLatin1() + "b";
+    // A character beside one in a second form deleted and typed again on its other side: the one
+    // in the second form was not touched and keeps its bytes, rather than the plain one. 霳 as
+    // EE D1 of the IBM rows (FB ED in the encoder's form), 本 96 7B, 漢 8A BF.
+    const QByteArray hon("\x96\x7B");
+    const QByteArray kan("\x8A\xBF");
+    const QByteArray ryu("\xEE\xD1");
+    QTest::newRow("a character typed again after the one in a second form beside it")
+        << hon + ryu + kan + sjis(0, 1) << Encoding::ShiftJis << QStringList{"霳本漢纊"}
+        << ryu + hon + kan + sjis(0, 1);
+    QTest::newRow("a character typed again before the one in a second form beside it")
+        << ryu + hon + kan + sjis(0, 1) << Encoding::ShiftJis << QStringList{"本霳漢纊"}
+        << hon + ryu + kan + sjis(0, 1);
+    QTest::newRow("two characters typed again after the one in a second form beside them")
+        << hon + kan + ryu + sjis(0, 1) << Encoding::ShiftJis << QStringList{"霳本漢纊"}
+        << ryu + hon + kan + sjis(0, 1);
+    QTest::newRow("a character typed again after the one in a second form, the line saved edited and as it was")
+        << hon + ryu + kan + sjis(0, 1) << Encoding::ShiftJis
+        << QStringList{"本霳漢纊X", "本霳漢纊X\nY", "霳本漢纊X\nY"} << ryu + hon + kan + sjis(0, 1) + "X\nY";
+    QTest::newRow("joined, and a character typed again after the one in a second form")
+        << hon + ryu + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis << QStringList{"霳本漢纊"}
+        << ryu + hon + kan + sjis(0, 1);
+    // 纊 is in a second form in the first line and in the encoder's (FA 5C) in the second, where it
+    // weighs no more than a plain character.
+    QTest::newRow("a character the file has in a second form elsewhere typed again after one in it")
+        << sjis(0, 1) + "\n\xFA\x5C" + ryu + kan << Encoding::ShiftJis << QStringList{"纊\n霳纊漢"}
+        << sjis(0, 1) + "\n" + ryu + "\xFA\x5C" + kan;
+    QTest::newRow("euc-jp: a character typed again after the one in a second form beside it")
+        << QByteArray("\xCB\xDC\xAD\xF0\xB4\xC1\xAD\xF0") << Encoding::EucJp << QStringList{"≒本漢≒"}
+        << QByteArray("\xAD\xF0\xCB\xDC\xB4\xC1\xAD\xF0");
+    // The characters around tell which of two 霳 or 纊 the line's is: the one typed (written FB ED)
+    // stands apart from the rest, and 纊 in the encoder's form (FA 5C) stood between Y and 漢.
+    QTest::newRow("a character in a second form typed again a character before the one it repeats")
+        << "c" + ryu + "def" << Encoding::ShiftJis << QStringList{"霳c霳de"} << "\xFB\xED" "c" + ryu + "de";
+    QTest::newRow("a character the line holds in both forms deleted in its second, and another moved")
+        << "Z" + sjis(0, 1) + "XY\xFA\x5C" + kan + hon + ryu << Encoding::ShiftJis << QStringList{"AY纊漢霳本"}
+        << "AY\xFA\x5C" + kan + ryu + hon;
+    // Which kept line an edited line came from, among those as near (the line deleted holds 纊 in
+    // the encoder's form), and which of two of one text a line left stands for.
+    QTest::newRow("a line deleted, and the line after it, as near, edited")
+        << sjis(0, 1) + "\n" + ryu + hon + "\xFA\x5C\n" + ryu + hon + kan + sjis(0, 1) + "\n" + sjis(0, 1)
+        << Encoding::ShiftJis << QStringList{"纊\n霳本漢纊X\n纊"}
+        << sjis(0, 1) + "\n" + ryu + hon + kan + sjis(0, 1) + "X\n" + sjis(0, 1);
+    QTest::newRow("joined to the first of two lines of one text")
+        << ryu + "\n" + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis
+        << QStringList{"霳本纊\n本纊\n漢纊"} << ryu + hon + sjis(0, 1) + "\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1);
+    QTest::newRow("joined to the next line, the line after them left with the same text nearer its place")
+        << hon + sjis(0, 1) + "\n" + ryu + "\nY\n" + hon + sjis(0, 1) + "\n" + kan + sjis(0, 1) << Encoding::ShiftJis
+        << QStringList{"本纊霳\n本纊\nい\nう\n漢纊"} << hon + sjis(0, 1) + ryu + "\n" + hon + sjis(0, 1) + "\n"
+        + encoded("Shift_JIS", QStringLiteral("い\nう\n")) + kan + sjis(0, 1);
+    // A copy of the line above pasted at the end of a line, and the line above edited: the line keeps
+    // its own bytes, and the copy is written in the encoder's form (FA 5C FB FC 87 54).
+    QTest::newRow("a copy of the line above, edited, pasted at the end of a line")
+        << sjis(0, 3) + hon + "\n" + sjis(3, 5) + kan << Encoding::ShiftJis << QStringList{"纊髙Ⅰ本X\n∵㈱漢纊髙Ⅰ本"}
+        << sjis(0, 3) + hon + "X\n" + sjis(3, 5) + kan + "\xFA\x5C\xFB\xFC\x87\x54" + hon;
+    // A copy takes the bytes of its original (霳 here in the encoder's form), not those of an edited
+    // line that holds its characters apart; a part of a broken line or lines joined, the bytes they
+    // were read in (纊 and 霳 in the encoder's forms in the lines joined).
+    QTest::newRow("a copy pasted above a line whose characters an edited line near it holds")
+        << "\xFB\xED" + hon + "\n" + ryu + "X" + hon + "Y" << Encoding::ShiftJis << QStringList{"霳本\n霳本\n霳X本YZ"}
+        << "\xFB\xED" + hon + "\n\xFB\xED" + hon + "\n" + ryu + "X" + hon + "YZ";
+    QTest::newRow("joined to the next, its text now that of the line below in second forms")
+        << hon + "\xFA\x5C\n\xFB\xED\n" + hon + sjis(0, 1) + ryu << Encoding::ShiftJis << QStringList{"本纊霳\n本纊霳"}
+        << hon + "\xFA\x5C\xFB\xED\n" + hon + sjis(0, 1) + ryu;
+    // ∵ as FA 5B of the IBM rows in the line broken, as 87 9A of NEC's row in the line below.
+    QTest::newRow("broken before a character that a line near it holds alone in another second form")
+        << ryu + hon + "\xFA\x5B\n" + kan + "\n\x87\x9A" << Encoding::ShiftJis << QStringList{"霳本\n∵\n漢\n∵"}
+        << ryu + hon + "\n\xFA\x5B\n" + kan + "\n\x87\x9A";
     // ≒ read as AD F0 of NEC's row, and ¦ as 8F A2 C3 of JIS X 0212, which ICU's encoder has no way to write.
     QTest::newRow("euc-jp: a line with ¦ kept while another is edited")
         << QByteArray("\x8F\xA2\xC3\xA4\xA2\n\xA4\xA4") << Encoding::EucJp << QStringList{"¦あ\nう"}
@@ -502,14 +572,19 @@ void KeptBytesTest::randomEditsKeepTheBytesOfWhatWasNotTouched()
     const int sessions = qEnvironmentVariableIsSet("LUMOPAD_EDIT_SESSIONS")
         ? qEnvironmentVariableIntValue("LUMOPAD_EDIT_SESSIONS")
         : 200;
-    RandomEdits edits(encoding.constData(), 20261215, joins);
+    // Another search: KEPT_BYTES_SEED; the fixed seed otherwise, as in CI.
+    bool seedSet = false;
+    quint32 seed = qEnvironmentVariable("KEPT_BYTES_SEED").toUInt(&seedSet);
+    if (!seedSet)
+        seed = 20261215;
+    RandomEdits edits(encoding.constData(), seed, joins);
     EditCounts counts;
     for (int i = 0; i < sessions && !QTest::currentTestFailed(); ++i)
         edits.session(counts);
-    qInfo("%d edits, %d saves: %d saves rewrote %d untouched characters; %d more in lines with a copy pasted or "
-          "of a text several lines had, %d beside the same character typed; %d typed characters (%d more in copies "
-          "of lines) in a second form; %d saves failed, %d read back otherwise",
-          counts.edits, counts.saves, counts.savesRewriting, counts.rewritten,
+    qInfo("seed %u: %d edits, %d saves: %d saves rewrote %d untouched characters; %d more in lines with a copy "
+          "pasted or of a text several lines had, %d beside the same character typed; %d typed characters (%d more "
+          "in copies of lines) in a second form; %d saves failed, %d read back otherwise",
+          seed, counts.edits, counts.saves, counts.savesRewriting, counts.rewritten,
           counts.rewrittenCopied, counts.rewrittenBesideTyped, counts.typedInSecondForm, counts.pastedInSecondForm,
           counts.savesFailed, counts.readBackOther);
     QCOMPARE(counts.savesFailed, 0);
