@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
+
+// Whether the item is one of the built-in Edit menu actions below.
+inline bool isTextWidgetEditAction(const QString& itemName)
+{
+    static const QStringList names{"EditCut", "EditCopy", "EditPaste", "EditSelectAll", "EditClear"};
+    return names.contains(itemName);
+}
 
 // The built-in Edit menu actions of a Qt text widget (a QLineEdit or a QPlainTextEdit: both offer
 // cut, copy, paste and selectAll); `clear` deletes the selection. False for any other item.

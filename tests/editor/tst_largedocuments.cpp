@@ -1,6 +1,7 @@
 #include "editor/DocumentReading.h"
 #include "editor/TextWindow.h"
 #include "measuring/LoopGaps.h"
+#include "measuring/ThreadCpuTime.h"
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
 #include "platform/Menu.h"
@@ -8,6 +9,7 @@
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWaits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,31 +25,43 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <optional>
+
+#include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
-// The most CPU time the GUI thread may spend between two turns of its event loop. The CPU time
-// rather than the wall clock, which on a busy machine holds whatever time the scheduler gave other
-// processes: a test held to the wall clock failed there with nothing wrong. Each bound is ten times
-// or more what the turn takes here, and below what the fault it guards took.
-// A blink of the caret in a line of 3.6 MB: 1 to 10 ms, busy or not, though a turn once took 107 ms
-// beside 48 busy processes and the rest of the suite; 0.56 s quiet and 0.81 s busy when the line's
-// layout was worked out anew at each blink.
+using testwait::kHangMs;
+
+// The bounds on work are CPU times of the thread that does it, not the wall clock, which on a busy
+// machine holds whatever time the scheduler gave other processes. Each lies well above what the
+// work takes on a busy machine, and below what the fault it guards takes.
+// The most the GUI thread may spend between two turns of its event loop as the caret blinks in a
+// very long line: below a blink that lays the whole line out anew.
 constexpr double kLongestBlinkCpuMs = 200;
-// The wall clock bounds a wait only against a hang: what is waited for takes a second or two at
-// most, on a busy machine and under the sanitizers.
-constexpr int kHangMs = 30000;
+// ... and as a document's text goes in: a turn puts runs of text in for about 40 ms and ends with
+// the run under way; below a turn of one run sixteen times as long.
+constexpr double kLongestLoadTurnCpuMs = 120;
+// The most the GUI thread may spend from a Ctrl+Q pressed while a document's text goes in to the
+// program's end: below putting the rest of the text in first.
+constexpr double kQuitCpuMs = 300;
+// The most the reading's thread may spend once the quit has closed its window: a piece of its work
+// between two looks for a stop, far below the rest of a reading.
+constexpr double kReadingAfterQuitCpuMs = 100;
 
 // Numbered lines of Japanese and Latin text, about `bytes` long in Shift_JIS.
-QString japaneseLines(qsizetype bytes)
+QString japaneseLines(qsizetype bytes,
+                      QStringView line = u"行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\r\n")
 {
-    const QString line = QStringLiteral("行目: 吾輩は猫である。名前はまだ無い。 The quick brown fox jumps.\r\n");
     QString text;
-    for (int number = 0; text.size() * 3 / 2 < bytes; ++number)
-        text += QString::number(number) + line;
+    for (int number = 0; text.size() * 3 / 2 < bytes; ++number) {
+        text += QString::number(number);
+        text += line;
+    }
     return text;
 }
 
@@ -76,9 +90,12 @@ QImage drawn(QLabel& label)
     return image;
 }
 
-// While it lives, the threads that read documents run nothing else: their one thread waits, so a
-// reading asked for meanwhile waits for it, however fast the machine. The wait ends by itself after
-// kHangMs, so that a program that waits for the held thread fails its test instead of hanging it.
+// While it lives, the threads that read documents are one, which runs nothing else: it waits until
+// release(), so a reading asked for meanwhile waits for it, however fast the machine, and then runs
+// on it. What the readings read is counted on that thread: a reading reads nothing but its file, so
+// the thread's bytes are the documents' own, which no other thread's reads change (a sanitizer's
+// reports, Qt's own files). The wait ends by itself after kHangMs, so that a program that waits for
+// the held thread fails its test instead of hanging it.
 class ReadingHeldBack {
 public:
     ReadingHeldBack()
@@ -86,11 +103,22 @@ public:
     {
         m_pool.waitForDone();
         m_threads = m_pool.maxThreadCount();
+        m_expiry = m_pool.expiryTimeout();
         m_pool.setMaxThreadCount(1);
-        m_pool.start([this] {
+        m_pool.setExpiryTimeout(-1);  // the thread stays, so that its counts can be read after the readings
+        QSemaphore started;
+        m_pool.start([this, &started] {
+            m_thread = gettid();
+            pthread_getcpuclockid(pthread_self(), &m_cpuClock);
+            started.release();
             m_held.tryAcquire(1, kHangMs);
             m_holding = false;
         });
+        if (!started.tryAcquire(1, kHangMs))
+            qFatal("the readings' thread never started");
+        // Read from this thread: a thread that reads its own count adds that reading to it.
+        m_readBefore = bytesReadByThread(m_thread);
+        m_cpuBefore = cpuMilliseconds();
     }
 
     // Whether the thread is still held: not once released, nor once its wait gave up.
@@ -101,6 +129,7 @@ public:
         release();
         m_pool.waitForDone();
         m_pool.setMaxThreadCount(m_threads);
+        m_pool.setExpiryTimeout(m_expiry);
     }
 
     void release()
@@ -110,14 +139,54 @@ public:
         m_released = true;
     }
 
+    // What the readings have read and worked on the thread so far, from the hold's start.
+    qint64 bytesReadSoFar() const { return bytesReadByThread(m_thread) - m_readBefore; }
+    double cpuMillisecondsSoFar() const { return cpuMilliseconds() - m_cpuBefore; }
+    // Whether a reading runs on the thread now.
+    bool isReading() const { return !m_holding && m_pool.activeThreadCount() > 0; }
+
+    // Lets the readings asked for so far run, and waits for them to end.
+    void finishReadings()
+    {
+        release();
+        // Not the pool's waitForDone(), which ends its threads: work put after the readings waits
+        // for them on the thread, the pool's one.
+        QSemaphore ended;
+        bool sameThread = false;
+        m_pool.start([&] {
+            sameThread = gettid() == m_thread;
+            ended.release();
+        });
+        if (!ended.tryAcquire(1, kHangMs) || !sameThread)
+            qFatal("the readings' thread was not the one counted on");
+    }
+    // What the readings asked for so far read in all, once they have ended.
+    qint64 bytesRead()
+    {
+        finishReadings();
+        return bytesReadSoFar();
+    }
+
     ReadingHeldBack(const ReadingHeldBack&) = delete;
     ReadingHeldBack& operator=(const ReadingHeldBack&) = delete;
 
 private:
+    double cpuMilliseconds() const
+    {
+        timespec now{};
+        clock_gettime(m_cpuClock, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+
     QThreadPool& m_pool;
     QSemaphore m_held;
     std::atomic<bool> m_holding = true;
+    pid_t m_thread = 0;
+    clockid_t m_cpuClock{};
+    qint64 m_readBefore = 0;
+    double m_cpuBefore = 0;
     int m_threads = 0;
+    int m_expiry = 0;
     bool m_released = false;
 };
 
@@ -148,84 +217,81 @@ private:
     int m_count = 0;
 };
 
-// The characters each turn of the event loop puts into a document: a timer that fires at every
-// turn looks at the document's size.
-class TurnsOfText {
-public:
-    explicit TurnsOfText(const QTextDocument& document)
-        : m_document(document)
-        , m_last(document.characterCount())
-    {
-        m_ticks.setInterval(0);
-        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
-        m_ticks.start();
-    }
-
-    // The turns that put text in, and the most one of them put in.
-    int turns()
-    {
-        tick();
-        return m_turns;
-    }
-    int largest()
-    {
-        tick();
-        return m_largest;
-    }
-
-private:
-    void tick()
-    {
-        const int now = m_document.characterCount();
-        if (now > m_last) {
-            ++m_turns;
-            m_largest = std::max(m_largest, now - m_last);
-        }
-        m_last = now;
-    }
-
-    const QTextDocument& m_document;
-    QTimer m_ticks;
-    int m_last;
-    int m_turns = 0;
-    int m_largest = 0;
-};
-
 // What a run of this program in a process of its own does, named by its first argument: opens the
-// document its second argument names, quits as soon as its reading has read a piece of the file,
-// and says as the process ends how many bytes the process read once the quit had closed the
-// windows (the reading goes on meanwhile: the quit takes a few milliseconds).
-constexpr char kQuitWhileReading[] = "--quit-while-reading";
+// document its second argument names and presses Ctrl+Q, the document's window in front and its
+// text area focused, at the moment its third argument names: "read" once its reading has read a
+// piece of the file, "text" once its first lines show and the rest of its text goes in. As it ends
+// it says, a line `name value` each, whether the key came at that moment and what the quit left to
+// do: the bytes of the file read, and the reading's CPU time, once the quit had closed the window,
+// and the GUI thread's CPU time from the key to the end.
+constexpr char kQuitByKey[] = "--quit-by-key";
 
-qint64 g_readAtQuit = 0;
-
-int quitWhileReadingInThisProcess(const QString& path)
+int quitByKeyInThisProcess(const QString& path, const QString& moment)
 {
-    // Registered before the reading threads are made, so that it runs once their pool has ended.
-    std::atexit([] {
-        std::printf("%lld\n", static_cast<long long>(bytesReadByThisProcess() - g_readAtQuit));
-        std::fflush(stdout);
-    });
     QTemporaryDir settings;  // the settings file the quit writes
+    // The document named on the command line, as the program opens it: once its start has shown
+    // its own windows.
     char name[] = "tst_largedocuments";
-    char* argv[] = {name, nullptr};
-    return platform::run(1, argv, [&] {
+    QByteArray document = path.toLocal8Bit();
+    char* argv[] = {name, document.data(), nullptr};
+    std::optional<ReadingHeldBack> reading;
+    bool atMoment = false;
+    double guiCpuAtKey = 0;
+    qint64 readAtQuit = 0;
+    double readingCpuAtQuit = 0;
+    const int code = platform::run(2, argv, [&] {
         platform::setApplicationFolderForTesting(settings.path());
         _Startup();
-        const qint64 readBefore = bytesReadByThisProcess();
-        const platform::FolderItem file(path);
-        TextWindow::openDocument(&file);
+        reading.emplace();  // so that the reading runs on the thread it counts on
         auto* poll = new QTimer(qApp);
         poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, [poll, readBefore] {
-            if (bytesReadByThisProcess() - readBefore < platform::kStopLookInterval)
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            TextWindow* window = newestEditorWindow();
+            if (!window)
+                return;
+            QPlainTextEdit* edit = window->TextField->textEdit();
+            const bool whileRead = moment == QLatin1String("read");
+            const bool textShown = edit->document()->characterCount() > 1;
+            const bool inFront = App::instance().frontWindow() == window && QApplication::focusWidget() == edit;
+            // The reading waits for the window to come to the front, however long that takes.
+            if (inFront)
+                reading->release();
+            const bool reached = inFront
+                && (whileRead ? reading->bytesReadSoFar() >= platform::kStopLookInterval
+                              : textShown && progressShownIn(*window) && window->TextField->isLoading());
+            // Past it, the key still ends the run, which says that it came late.
+            const bool past = whileRead ? textShown : !window->isLoading();
+            if (!reached && !past)
                 return;
             poll->stop();
-            App::instance().Quit();
-            g_readAtQuit = bytesReadByThisProcess();
+            atMoment = reached && !past && (!whileRead || reading->isReading());
+            guiCpuAtKey = threadCpuMilliseconds();
+            QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
+            readAtQuit = reading->bytesReadSoFar();
+            readingCpuAtQuit = reading->cpuMillisecondsSoFar();
         });
         poll->start();
     });
+    const double guiCpu = threadCpuMilliseconds() - guiCpuAtKey;
+    reading->finishReadings();
+    const qint64 readAfterQuit = reading->bytesReadSoFar() - readAtQuit;
+    std::printf("at-moment %d\nread-after-quit %lld\nreading-cpu-after-quit-ms %.1f\ngui-cpu-after-key-ms %.1f\n",
+                atMoment ? 1 : 0, static_cast<long long>(readAfterQuit),
+                reading->cpuMillisecondsSoFar() - readingCpuAtQuit, guiCpu);
+    std::fflush(stdout);
+    return code;
+}
+
+// A file of 48 MB in Shift_JIS, made once for the tests that run the program in a process of its own.
+QString largeShiftJisFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("large.txt"));
+        writeFileBytes(file, encoded("Shift_JIS", japaneseLines(48'000'000)));
+        return file;
+    }();
+    return path;
 }
 
 int windowCount()
@@ -254,13 +320,15 @@ private slots:
     void closingTheWindowWhileItReadsLeavesNothingBehind();
     void aFileThatCannotBeReadAfterAllLeavesNoWindow();
     void theIndicationNamesTheFileAsItIs();
+    void quittingWhileADocumentIsReadEndsTheProgramAtOnce_data();
     void quittingWhileADocumentIsReadEndsTheProgramAtOnce();
 };
 
 void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
 {
     AppFixture fixture;
-    const QString text = japaneseLines(8'000'000);
+    // Short lines: a run of text is mostly its paragraphs, so that a run is a good part of a turn.
+    const QString text = japaneseLines(8'000'000, u"行目: 吾輩は猫である。\r\n");
     const QString path = QDir(fixture.folder()).filePath(QStringLiteral("large.txt"));
     writeFileBytes(path, encoded("Shift_JIS", text));
 
@@ -283,7 +351,8 @@ void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
     // is being read (a reading that lasts a moment says so) and paints again when asked, Qt's own
     // pool of threads runs its work (its raster painting waits for that pool), and no text comes.
     PaintsOf paints(edit->window());
-    QTRY_VERIFY_WITH_TIMEOUT(progressShownIn(*window), kHangMs);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShownIn(*window) || !window->isLoading(), kHangMs);
+    QVERIFY2(progressShownIn(*window), "the document came while the reading threads were held");
     const int paintsBefore = paints.count();
     edit->window()->update();
     QTRY_VERIFY_WITH_TIMEOUT(paints.count() > paintsBefore, kHangMs);
@@ -299,16 +368,15 @@ void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
     QCOMPARE(edit->document()->characterCount(), 1);
     QVERIFY(window->isLoading());
 
-    // The text goes in over many turns of the event loop, none of which puts in much of it.
-    TurnsOfText turns(*edit->document());
+    // The text goes in over many turns of the event loop, none of which works for long.
+    LoopGaps gaps;
     reading.release();
     window->waitUntilLoaded();
-    QVERIFY2(turns.largest() < edit->document()->characterCount() / 3,
-             qPrintable(QStringLiteral("%1 of %2 characters in one of %3 turns")
-                            .arg(turns.largest())
-                            .arg(edit->document()->characterCount())
-                            .arg(turns.turns())));
+    const double longest = gaps.longestCpuMilliseconds();
+    QVERIFY2(longest < kLongestLoadTurnCpuMs, qPrintable(QStringLiteral("a turn of %1 ms").arg(longest)));
     QVERIFY(!progressShownIn(*window));
+    // It was read on the readings' own thread, whatever the order in which the threads ran.
+    QCOMPARE_GE(reading.bytesRead(), QFileInfo(path).size());
     QVERIFY(!window->isLoading());
 
     QCOMPARE(window->TextField->Text(), QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -351,11 +419,11 @@ void LargeDocumentsTest::aCaretInAVeryLongLineKeepsTheProgramAnswering()
 
 void LargeDocumentsTest::aLongLineWithoutSpacesShowsAndTakesKeysAtOnce()
 {
-    // Letters alone, as in encoded data: Qt searched 300 kB of them for a word boundary at every
-    // line it filled, seconds at the open and again at each key. The line shows and takes a key as
-    // fast as the same line with a space every ten letters, measured alongside in the same build on
-    // the same machine: the longest turn takes 150 to 350 ms of CPU here with the machine busy, 0.8
-    // to 1.2 s under the sanitizers, with spaces or without. The search took 7 to 27 times as long.
+    // Letters alone, as in encoded data: a search of the whole line for a word boundary at every
+    // line it fills would take seconds at the open and again at each key. The line shows and takes a
+    // key as fast as the same line with a space every ten letters, measured alongside in the same
+    // build on the same machine: the bound is three times the turn with spaces, and below the
+    // search's.
     AppFixture fixture;
     const auto longestTurnMs = [&fixture](const QString& name, const QString& line) -> double {
         const QString path = QDir(fixture.folder()).filePath(name);
@@ -418,10 +486,9 @@ void LargeDocumentsTest::closingTheWindowWhileItReadsLeavesNothingBehind()
     AppFixture::flushDeletes();
     QVERIFY(!window);
     // The reading is given up: it reads nothing of the file once its window has gone.
-    const qint64 readBefore = bytesReadByThisProcess();
+    if (reading)
+        QCOMPARE(reading->bytesRead(), 0);
     reading.reset();
-    DocumentReading::threads().waitForDone();
-    QCOMPARE_LT(bytesReadByThisProcess() - readBefore, 64 * 1024);
     // The worker ends unheard: no window comes back, nothing is said.
     QTest::qWait(50);
     QCOMPARE(windowCount(), windows);
@@ -444,7 +511,7 @@ void LargeDocumentsTest::aFileThatCannotBeReadAfterAllLeavesNoWindow()
         QVERIFY(QFile::remove(path));
     }
 
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.dialogs().messages.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.dialogs().messages.size(), 1, kHangMs);
     QVERIFY(fixture.dialogs().messages.first().contains(QStringLiteral("「gone.txt」を開けませんでした。")));
     AppFixture::flushDeletes();
     QCOMPARE(windowCount(), windows);
@@ -486,32 +553,44 @@ void LargeDocumentsTest::theIndicationNamesTheFileAsItIs()
     window->waitUntilLoaded();
 }
 
+void LargeDocumentsTest::quittingWhileADocumentIsReadEndsTheProgramAtOnce_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("while the file is read") << QStringLiteral("read");
+    QTest::newRow("while its text goes in") << QStringLiteral("text");
+}
+
 void LargeDocumentsTest::quittingWhileADocumentIsReadEndsTheProgramAtOnce()
 {
-    // The program quits with the reading of a large document under way: the reading is given up,
-    // and the process ends without reading more than a piece of the rest of the file (it would read
-    // all of it if its end waited for the reading, as its pool's end waits for its threads).
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("large.txt"));
-    writeFileBytes(path, encoded("Shift_JIS", japaneseLines(48'000'000)));
+    // Ctrl+Q with a large document's window in front, while the document comes: the reading is
+    // given up where it stands and the text still to go in is dropped, so that the program ends at
+    // once, at any moment of the document's coming.
+    QFETCH(QString, moment);
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     run.setProcessEnvironment(environment);
-    run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QString::fromLatin1(kQuitWhileReading), path});
-    QVERIFY(run.waitForFinished(2 * kHangMs));
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+              {QString::fromLatin1(kQuitByKey), largeShiftJisFile(), moment});
+    QVERIFY(run.waitForFinished(kHangMs));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
-    bool said = false;
-    const qint64 readAfterQuit = QString::fromLatin1(run.readAllStandardOutput()).trimmed().toLongLong(&said);
-    QVERIFY(said);
-    QCOMPARE_LT(readAfterQuit, 1024 * 1024);
+    const QString said = QString::fromLatin1(run.readAllStandardOutput());
+    std::map<QString, double> figures;
+    for (const QString& line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        figures[line.section(QLatin1Char(' '), 0, 0)] = line.section(QLatin1Char(' '), 1).toDouble();
+    QVERIFY2(figures.size() == 4, qPrintable(said));
+    QVERIFY2(figures["at-moment"] == 1, qPrintable(said));
+    QVERIFY2(figures["read-after-quit"] <= platform::kStopLookInterval, qPrintable(said));
+    QVERIFY2(figures["reading-cpu-after-quit-ms"] < kReadingAfterQuitCpuMs, qPrintable(said));
+    QVERIFY2(figures["gui-cpu-after-key-ms"] < kQuitCpuMs, qPrintable(said));
 }
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::strcmp(argv[1], kQuitWhileReading) == 0)
-        return quitWhileReadingInThisProcess(QString::fromLocal8Bit(argv[2]));
+    if (argc > 3 && std::strcmp(argv[1], kQuitByKey) == 0)
+        return quitByKeyInThisProcess(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]));
     // As QTEST_MAIN does.
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -25,18 +25,32 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
-qint64 bytesReadByThisProcess()
+namespace {
+qint64 bytesReadAsCountedIn(const char* ioFile)
 {
     // Read with the C library, not Qt, so that nothing of Qt's is set up by it.
-    FILE* io = std::fopen("/proc/self/io", "r");
+    FILE* io = std::fopen(ioFile, "r");
     if (!io)
-        qFatal("/proc/self/io cannot be read");
+        qFatal("%s cannot be read", ioFile);
     long long bytes = -1;
     const int found = std::fscanf(io, "rchar: %lld", &bytes);
     std::fclose(io);
     if (found != 1)
-        qFatal("/proc/self/io holds no rchar");
+        qFatal("%s holds no rchar", ioFile);
     return bytes;
+}
+}  // namespace
+
+qint64 bytesReadByThisProcess()
+{
+    return bytesReadAsCountedIn("/proc/self/io");
+}
+
+qint64 bytesReadByThread(pid_t thread)
+{
+    char ioFile[64];
+    std::snprintf(ioFile, sizeof ioFile, "/proc/self/task/%d/io", static_cast<int>(thread));
+    return bytesReadAsCountedIn(ioFile);
 }
 
 QByteArray encoded(const char* encoding, const QString& text)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 // Whole files as bytes, for tests that check what the program wrote or give it what to read.
 QByteArray readFileBytes(const QString& path);
@@ -12,6 +13,8 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // How many bytes this process has read so far, from files, pipes and sockets, as the kernel counts
 // them: work counted, which the machine's load does not change.
 qint64 bytesReadByThisProcess();
+// The same for one thread of this process (its id as gettid() gives it), while the thread lives.
+qint64 bytesReadByThread(pid_t thread);
 
 // The bytes of a text in an encoding, as Qt's own encoder (ICU's, for the Japanese ones) writes them;
 // an ISO-2022-JP text ends back in ASCII, as a file does.
