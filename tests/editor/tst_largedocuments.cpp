@@ -8,6 +8,7 @@
 #include "platform/Stopping.h"
 #include "shell/App.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWaits.h"
 
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -566,17 +566,9 @@ void LargeDocumentsTest::quittingWhileADocumentIsReadEndsTheProgramAtOnce()
     // given up where it stands and the text still to go in is dropped, so that the program ends at
     // once, at any moment of the document's coming.
     QFETCH(QString, moment);
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-              {QString::fromLatin1(kQuitByKey), largeShiftJisFile(), moment});
-    QVERIFY(run.waitForFinished(kHangMs));
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 0);
-    const QString said = QString::fromLatin1(run.readAllStandardOutput());
+    const ChildRun run({QString::fromLatin1(kQuitByKey), largeShiftJisFile(), moment});
+    QVERIFY2(run.endedCleanly(), qPrintable(run.failure()));
+    const QString said = QString::fromLatin1(run.output());
     std::map<QString, double> figures;
     for (const QString& line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         figures[line.section(QLatin1Char(' '), 0, 0)] = line.section(QLatin1Char(' '), 1).toDouble();

@@ -12,6 +12,7 @@ ChildRun::ChildRun(const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // what went wrong shows in the test's log
     // The link rather than the process's own name: a relative or moved name would not be found again.
     run.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), arguments);
     if (!run.waitForFinished(testwait::kHangMs)) {
