@@ -19,12 +19,13 @@ namespace platform {
 
 namespace {
 
-// How much of the text goes in before the event loop turns again: runs of whole lines, about 64K
-// characters each (a few milliseconds to insert, most of it making the paragraphs), until a turn
-// has taken its share of time. The turn stays well under a tenth of a second, and long enough that
-// the event loop's own work between turns costs little of the time to the whole text.
+// How much of the text goes in before the event loop turns again: runs of whole lines, about 16K
+// characters each (a millisecond or so to insert, most of it making the paragraphs, more where the
+// lines are short), for as long as the next run, taken to cost what the last did, still ends within
+// the turn's share of time. The turn stays well under a tenth of a second, and long enough that the
+// event loop's own work between turns costs little of the time to the whole text.
 constexpr int kTurnMilliseconds = 40;
-constexpr qsizetype kRunLength = 64 * 1024;
+constexpr qsizetype kRunLength = 16 * 1024;
 // How often the edit is told of the text that went in.
 constexpr int kShowMilliseconds = 250;
 // A load that ends sooner passes without a flash of its indication.
@@ -136,7 +137,9 @@ bool TextLoading::putRuns(int milliseconds)
         // fit its scroll bar, and by repainting: told of the runs together, below, it spends
         // little on the text coming.
         const QSignalBlocker quiet(layout);
-        while (m_next < m_text.size() && (milliseconds < 0 || turn.elapsed() < milliseconds)) {
+        qint64 lastRun = 0;
+        while (m_next < m_text.size() && (milliseconds < 0 || turn.elapsed() + lastRun <= milliseconds)) {
+            const qint64 runStart = turn.elapsed();
             qsizetype end = m_text.size();
             if (milliseconds >= 0 && end - m_next > kRunLength) {
                 const qsizetype lineEnd = m_text.indexOf(QLatin1Char('\n'), m_next + kRunLength - 1);
@@ -144,6 +147,7 @@ bool TextLoading::putRuns(int milliseconds)
                     end = lineEnd + 1;
             }
             putRun(cursor, end);
+            lastRun = turn.elapsed() - runStart;
         }
     } catch (const std::exception& e) {
         failedWith(e);
