@@ -43,9 +43,9 @@ using testwait::kHangMs;
 // The most the GUI thread may spend between two turns of its event loop as the caret blinks in a
 // very long line: below a blink that lays the whole line out anew.
 constexpr double kLongestBlinkCpuMs = 200;
-// ... and as a document's text goes in: a turn puts runs of text in for about 40 ms and ends with
-// the run under way; below a turn of one run sixteen times as long.
-constexpr double kLongestLoadTurnCpuMs = 120;
+// ... and as a document's text goes in: a turn puts runs of text in for about 40 ms and starts no
+// run that would end past that; below a turn of one run sixteen times as long.
+constexpr double kLongestLoadTurnCpuMs = 100;
 // The most the GUI thread may spend from a Ctrl+Q pressed while a document's text goes in to the
 // program's end: below putting the rest of the text in first.
 constexpr double kQuitCpuMs = 300;
@@ -327,8 +327,9 @@ private slots:
 void LargeDocumentsTest::theProgramGoesOnWhileTheDocumentIsRead()
 {
     AppFixture fixture;
-    // Short lines: a run of text is mostly its paragraphs, so that a run is a good part of a turn.
-    const QString text = japaneseLines(8'000'000, u"行目: 吾輩は猫である。\r\n");
+    // Lines of a character or so: a run of text is mostly its paragraphs, the costliest text there
+    // is to put in, so that a run longer than it should be takes a turn far past its share.
+    const QString text = japaneseLines(8'000'000, u"行\r\n");
     const QString path = QDir(fixture.folder()).filePath(QStringLiteral("large.txt"));
     writeFileBytes(path, encoded("Shift_JIS", text));
 
