@@ -138,13 +138,17 @@ void CardMenuBarTest::thePalettesMenusOpenUnderTheMouse()
 
 void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt_data()
 {
+    QTest::addColumn<bool>("managerLate");
     QTest::addColumn<Steps>("afterEntering");
-    QTest::newRow("entering card mode") << Steps([] {});
-    QTest::newRow("a palette brought back by its item after its close box") << Steps([] {
+    QTest::newRow("entering card mode") << false << Steps([] {});
+    // The palette is shown before its card: a manager that takes both only then reads the palette's
+    // relation to a card it does not manage yet.
+    QTest::newRow("entering card mode, the window manager taking both windows late") << true << Steps([] {});
+    QTest::newRow("a palette brought back by its item after its close box") << false << Steps([] {
         ExWindow::instance().frameWidget()->close();
         AppFixture::choose("EXtools");
     });
-    QTest::newRow("a card opened anew by the palette after its close box") << Steps([] {
+    QTest::newRow("a card opened anew by the palette after its close box") << false << Steps([] {
         PowerWindow::instance().frameWidget()->close();
         ExWindow::instance().PushButton1->Push();
     });
@@ -152,11 +156,18 @@ void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt_data()
 
 void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt()
 {
+    QFETCH(bool, managerLate);
     QFETCH(Steps, afterEntering);
     AppFixture fixture(AppFixture::Start::WithOpenEvent);
     WindowStack stack;
     stack.settle();
-    QVERIFY(AppFixture::choose("Expower"));
+    bool entered = false;
+    const Steps enter = [&] { entered = AppFixture::choose("Expower"); };
+    if (managerLate)
+        WindowManagerDisplay::whileManagerHeld(enter);
+    else
+        enter();
+    QVERIFY(entered);
     stack.settle();
     afterEntering();
     ExWindow& palette = ExWindow::instance();
