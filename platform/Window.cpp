@@ -19,8 +19,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -482,13 +484,15 @@ void Window::Show()
         // time, after the activation asked for below.
         if (!activate || x11)
             m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
+        // The window system puts the window on the screen in its own time and tells by exposing it
+        // (an X11 window manager maps a window once it has taken it).
+        m_frame->winId();
+        m_frame->windowHandle()->installEventFilter(this);
         m_frame->show();
         // Floating windows stay above the document windows; the modal dialog above the windows it
         // blocks, even when the user clicks one of them.
         if (m_layout.frame == FrameKind::Floating || m_layout.frame == FrameKind::MovableModal)
             keepAboveItsGroup(m_frame);
-        keepAboveOwnerOnScreen();
-        emit shown();
     }
     if (windowSystem != QLatin1String("offscreen"))  // it has no stacking to change
         m_frame->raise();
@@ -529,11 +533,23 @@ void Window::floatAbove(Window& owner)
 
 void Window::keepAboveOwnerOnScreen()
 {
-    // A window manager takes the relation only between windows it manages, and Qt clears it as it
-    // shows a document window: so it is told again whenever either of the two comes on the screen
-    // (after the window itself in the order of requests the manager gets).
-    if (m_owner && !m_closed && m_frame->isVisible() && m_owner->m_frame->isVisible())
+    // A window manager takes the relation only between windows it manages, reading it as it takes
+    // a window and when it changes, and Qt clears it as it shows a document window: so it is told
+    // once both windows are on the screen, and again whenever either comes on the screen anew.
+    if (m_owner && !m_closed && m_onScreen && m_owner->m_onScreen)
         keepAboveOwner(m_frame, m_owner->m_frame);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && !m_closed && watched == m_frame->windowHandle()) {
+        const bool wasOnScreen = std::exchange(m_onScreen, m_frame->windowHandle()->isExposed());
+        if (m_onScreen && !wasOnScreen) {
+            keepAboveOwnerOnScreen();
+            emit shown();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Window::ShowModal()

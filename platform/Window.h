@@ -186,11 +186,13 @@ public:
     void keyReleased(const QKeyEvent& event) { m_keyRepeat.released(event); }
 
 signals:
-    void shown();  // put on the screen
+    void shown();  // put on the screen: under an X11 window manager, once the manager has taken it
     void hidden();
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Creates a control of this window. The arguments after the name go to the control's constructor.
     template <class C, class... Args>
     C* add(const QString& name, Bounds bounds, Locks locks, Args&&... args)
@@ -225,6 +227,7 @@ private:
     bool m_keyAutoRepeat = false;
     KeyRepeat m_keyRepeat;
     bool m_showHeld = false;  // shown while the program starts, not on the screen yet
+    bool m_onScreen = false;  // exposed by the window system since it was last shown
     PicturePtr m_backdrop;
     GraphicsState m_graphicsState;
     std::unique_ptr<QImage> m_overlay;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -129,9 +130,27 @@ bool windowManagerMapsWindows(xcb_connection_t* connection, const xcb_screen_t& 
 
 }  // namespace
 
+WindowManagerDisplay* WindowManagerDisplay::s_started = nullptr;
+
 WindowManagerDisplay::~WindowManagerDisplay()
 {
     stop();
+}
+
+void WindowManagerDisplay::whileManagerHeld(const std::function<void()>& steps)
+{
+    const pid_t manager = s_started ? s_started->m_windowManager : 0;
+    if (manager > 0)
+        kill(manager, SIGSTOP);
+    steps();
+    // A reply on the application's connection comes after the server has carried out every request
+    // sent before it.
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        xcb_connection_t* connection = x11->connection();
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    if (manager > 0)
+        kill(manager, SIGCONT);
 }
 
 bool WindowManagerDisplay::start(QString* error)
@@ -146,6 +165,7 @@ bool WindowManagerDisplay::start(QString* error)
     }
     setenv("DISPLAY", m_name.constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    s_started = this;
     return true;
 }
 
@@ -217,6 +237,8 @@ bool WindowManagerDisplay::startWindowManager(QString* error)
 
 void WindowManagerDisplay::stop()
 {
+    if (s_started == this)
+        s_started = nullptr;
     terminate(m_windowManager);
     terminate(m_server);
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 #include <sys/types.h>
 
@@ -23,6 +24,11 @@ public:
     bool start(QString* error);
     QByteArray name() const { return m_name; }
 
+    // Runs the steps with the window manager of the display started last stopped, and lets it go on
+    // once the X server has every request the application made meanwhile: the manager then takes
+    // them all at once, as one running late on a busy machine does.
+    static void whileManagerHeld(const std::function<void()>& steps);
+
 private:
     bool startServer(QString* error);
     bool startWindowManager(QString* error);
@@ -32,6 +38,7 @@ private:
     QByteArray m_name;
     pid_t m_server = 0;
     pid_t m_windowManager = 0;
+    static WindowManagerDisplay* s_started;
 };
 
 // The main function of a test that needs the window manager: the display first, then the

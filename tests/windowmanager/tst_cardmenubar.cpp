@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -47,14 +48,20 @@ const QMenuBar& stripOf(const platform::Window& window)
 
 // Clicks the strip's overflow button, then in each menu that opens the item of the next caption.
 // Returns what the last menu opened offers (" (off)" after an item not enabled) and closes the
-// menus, or nothing when the path ends on a command, which the click chooses. The button runs its
-// menu in a loop of its own, so the steps inside it run from a timer while the button is held there.
+// menus; when the path ends on a command, which the click chooses, it returns nothing, or
+// "<caption> not chosen" when the menus closed without the command's action triggered. The button
+// runs its menu in a loop of its own, so the steps inside it run from a timer while the button is
+// held there. The program may see the press on the button only after the test has sent the release,
+// and the chosen item's action only after the test has sent its click: so the end is waited for as
+// the menus being walked and closed again, not as no menu being open.
 QStringList clickThroughOverflow(const WindowStack& stack, const QMenuBar& strip, const QStringList& captions)
 {
     const auto* more = strip.findChild<QToolButton*>();
     if (!more || !more->isVisible())
         return {QStringLiteral("no overflow button")};
     QStringList offers;
+    bool walked = false;
+    std::unique_ptr<QSignalSpy> chosen;
     QTimer inside;
     inside.setInterval(20);
     QObject::connect(&inside, &QTimer::timeout, [&] {
@@ -62,11 +69,16 @@ QStringList clickThroughOverflow(const WindowStack& stack, const QMenuBar& strip
         if (!menu || !onScreen(menu))
             return;
         inside.stop();
+        walked = true;
         for (const QString& caption : captions) {
             QAction* item = actionNamed(menu, caption);
             if (!item) {
                 offers = {QStringLiteral("no item ") + caption};
                 break;
+            }
+            if (!item->menu()) {
+                chosen = std::make_unique<QSignalSpy>(item, &QAction::triggered);
+                offers = {caption + QStringLiteral(" not chosen")};
             }
             stack.click(menu->mapToGlobal(menu->actionGeometry(item).center()));
             if (!item->menu())
@@ -82,7 +94,10 @@ QStringList clickThroughOverflow(const WindowStack& stack, const QMenuBar& strip
     });
     inside.start();
     stack.click(more->mapToGlobal(more->rect().center()));
-    (void)QTest::qWaitFor([] { return !openPopup(); }, testwait::kHangMs);
+    if (!QTest::qWaitFor([&] { return walked && !openPopup(); }, testwait::kHangMs))
+        return {walked ? QStringLiteral("the menus stayed open") : QStringLiteral("no menu opened")};
+    if (chosen && !chosen->isEmpty())
+        return {};
     return offers;
 }
 
@@ -138,13 +153,17 @@ void CardMenuBarTest::thePalettesMenusOpenUnderTheMouse()
 
 void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt_data()
 {
+    QTest::addColumn<bool>("managerLate");
     QTest::addColumn<Steps>("afterEntering");
-    QTest::newRow("entering card mode") << Steps([] {});
-    QTest::newRow("a palette brought back by its item after its close box") << Steps([] {
+    QTest::newRow("entering card mode") << false << Steps([] {});
+    // The palette is shown before its card: a manager that takes both only then reads the palette's
+    // relation to a card it does not manage yet.
+    QTest::newRow("entering card mode, the window manager taking both windows late") << true << Steps([] {});
+    QTest::newRow("a palette brought back by its item after its close box") << false << Steps([] {
         ExWindow::instance().frameWidget()->close();
         AppFixture::choose("EXtools");
     });
-    QTest::newRow("a card opened anew by the palette after its close box") << Steps([] {
+    QTest::newRow("a card opened anew by the palette after its close box") << false << Steps([] {
         PowerWindow::instance().frameWidget()->close();
         ExWindow::instance().PushButton1->Push();
     });
@@ -152,11 +171,18 @@ void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt_data()
 
 void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt()
 {
+    QFETCH(bool, managerLate);
     QFETCH(Steps, afterEntering);
     AppFixture fixture(AppFixture::Start::WithOpenEvent);
     WindowStack stack;
     stack.settle();
-    QVERIFY(AppFixture::choose("Expower"));
+    bool entered = false;
+    const Steps enter = [&] { entered = AppFixture::choose("Expower"); };
+    if (managerLate)
+        WindowManagerDisplay::whileManagerHeld(enter);
+    else
+        enter();
+    QVERIFY(entered);
     stack.settle();
     afterEntering();
     ExWindow& palette = ExWindow::instance();
@@ -169,7 +195,9 @@ void CardMenuBarTest::thePaletteStaysAboveTheCardAndItsFormatItemsActOnIt()
     QVERIFY2(paletteAbove, qPrintable(stack.describe()));
     QCOMPARE(stack.screenRect(card).topLeft(), QPoint(0, -stripOf(card).height()));
 
-    QCOMPARE(clickThroughOverflow(stack, stripOf(palette), {"Format", "Color", "Red"}), QStringList());
+    // First that the click chose the item, then that the item acted on the card.
+    const QStringList left = clickThroughOverflow(stack, stripOf(palette), {"Format", "Color", "Red"});
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
     for (const platform::StaticText* title : {card.TextTitle, card.TextMain, card.Textcredit})
         QCOMPARE(title->TextColor(), platform::RGB(255, 0, 0));
     QVERIFY2(stack.settle([&] { return stack.isAbove(palette, card); }), qPrintable(stack.describe()));
