@@ -475,9 +475,8 @@ QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count)
 }
 
 Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint64 alignmentSteps,
-               const platform::StopCheck& stop)
+               platform::PacedStopCheck& paced)
 {
-    platform::PacedStopCheck paced(stop);
     Matching out;
     out.mayBeKept.assign(lines.size(), false);
     Standing standing = standingLines(lines, kept, edits, out.mayBeKept, paced);
@@ -493,15 +492,15 @@ Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint
     // also that part edited.
     std::vector<qsizetype> edited;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        paced.worked(lines.at(i).size() + 1);
-        if (standing.lines[i] < 0 && kept.holdsASecondForm(lines.at(i))) {
+        paced.worked(1);
+        if (standing.lines[i] < 0 && kept.holdsASecondForm(lines.at(i), paced)) {
             edited.push_back(i);
             out.mayBeKept[i] = true;
         }
     }
     if (edited.empty())
         return out;
-    Budget budget(alignmentSteps);
+    Budget budget(alignmentSteps, paced);
     for (auto& [line, source] : SourceFinder(lines, standing.lines, kept, budget).find(edited)) {
         if (standing.copies[line] >= 0) {
             // Rather a copy, unless the line is one of the parts of a line broken in several (also

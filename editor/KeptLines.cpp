@@ -6,11 +6,21 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 bool KeptLines::holdsASecondForm(QStringView line) const
 {
     return std::any_of(line.begin(), line.end(), [this](QChar c) { return secondForms.test(c.unicode()); });
+}
+
+bool KeptLines::holdsASecondForm(QStringView line, platform::PacedStopCheck& paced) const
+{
+    for (const platform::Piece& piece : paced.pieces(line.size())) {
+        if (holdsASecondForm(line.sliced(piece.from, piece.size())))
+            return true;
+    }
+    return false;
 }
 
 namespace keptlines {
@@ -26,39 +36,72 @@ bool isStateless(Encoding encoding)
 
 // The lines of a Japanese-encoded file, whatever breaks them ("\r\n", "\r" or "\n"): in these
 // encodings the two bytes stand for themselves and never occur inside a character.
-QList<QByteArray> byteLines(QByteArrayView bytes, platform::PacedStopCheck& paced)
+QList<QByteArrayView> byteLines(QByteArrayView bytes, platform::PacedStopCheck& paced)
 {
-    QList<QByteArray> lines;
+    QList<QByteArrayView> lines;
     const char* const data = bytes.data();
     qsizetype from = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (data[i] != '\n' && data[i] != '\r')
-            continue;
-        paced.worked(i + 1 - from);
-        lines.append(QByteArray(data + from, i - from));
-        if (data[i] == '\r' && i + 1 < bytes.size() && data[i + 1] == '\n')
-            ++i;
-        from = i + 1;
+    qsizetype i = 0;
+    for (platform::Piece& piece : paced.pieces(bytes.size())) {
+        for (; i < piece.to; ++i) {
+            if (data[i] != '\n' && data[i] != '\r')
+                continue;
+            lines.append(bytes.sliced(from, i - from));
+            if (data[i] == '\r' && i + 1 < bytes.size() && data[i + 1] == '\n')
+                ++i;
+            from = i + 1;
+        }
+        piece.to = i;  // past a "\r\n" across its end
     }
-    lines.append(QByteArray(data + from, bytes.size() - from));
+    lines.append(bytes.sliced(from));
     return lines;
 }
 
-// The text's lines, as QString::split gives them, looking at `paced` as it goes: a long document has
-// hundreds of thousands.
+// The text's lines, as QString::split gives them.
+QList<QStringView> textLines(QStringView text, platform::PacedStopCheck& paced)
+{
+    QList<QStringView> lines;
+    qsizetype from = 0;
+    for (const platform::Piece& piece : paced.pieces(text.size())) {
+        const QStringView stretch = text.first(piece.to);
+        for (qsizetype at; (at = stretch.indexOf(QLatin1Char('\n'), std::max(from, piece.from))) >= 0; from = at + 1)
+            lines.append(text.sliced(from, at - from));
+    }
+    lines.append(text.sliced(from));
+    return lines;
+}
+
+// A line's characters or bytes, copied in pieces: a line can be the whole document.
+QString copied(QStringView line, platform::PacedStopCheck& paced)
+{
+    QString out;
+    out.reserve(line.size());
+    for (const platform::Piece& piece : paced.pieces(line.size()))
+        out.append(line.sliced(piece.from, piece.size()));
+    return out;
+}
+
+void append(QByteArray& bytes, QByteArrayView line, platform::PacedStopCheck& paced)
+{
+    for (const platform::Piece& piece : paced.pieces(line.size()))
+        bytes.append(line.sliced(piece.from, piece.size()));
+}
+
+QByteArray copied(QByteArrayView line, platform::PacedStopCheck& paced)
+{
+    QByteArray out;
+    out.reserve(line.size());
+    append(out, line, paced);
+    return out;
+}
+
+// The text's lines, each its own string.
 QStringList textLines(const QString& text, platform::PacedStopCheck& paced)
 {
     QStringList lines;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(QLatin1Char('\n'), from);
-        const qsizetype end = at < 0 ? text.size() : at;
-        paced.worked(end + 1 - from);
-        lines.append(text.sliced(from, end - from));
-        if (at < 0)
-            return lines;
-        from = at + 1;
-    }
+    for (const QStringView line : textLines(QStringView(text), paced))
+        lines.append(copied(line, paced));
+    return lines;
 }
 
 // The steps the alignments of one save may take, for each character of its text and at least: far
@@ -66,6 +109,17 @@ QStringList textLines(const QString& text, platform::PacedStopCheck& paced)
 // (a few milliseconds for a short text, linear in a long one).
 constexpr qint64 kAlignmentStepsPerCharacter = 32;
 constexpr qint64 kAlignmentStepsAtLeast = 1 << 20;
+
+// Where `count` characters from `at` end in the bytes; -1 when the bytes end first.
+qsizetype charactersEnd(Encoding encoding, QByteArrayView bytes, qsizetype at, qsizetype count)
+{
+    for (; count > 0; --count) {
+        if (at >= bytes.size())
+            return -1;
+        at += textcodecs::characterLength(encoding, bytes, at);
+    }
+    return at;
+}
 
 // Where each character of a text starts in its bytes, and where the last ends; empty when the bytes
 // do not break into one character of the text each.
@@ -81,20 +135,55 @@ std::vector<qsizetype> characterOffsets(QStringView text, QByteArrayView bytes, 
     return offsets;
 }
 
-// Marks the characters of a line whose bytes as read are not those the encoder wrote for them.
-void markSecondForms(QStringView text, QByteArrayView read, const std::optional<QByteArray>& written,
-                     Encoding encoding, KeptLines::CharacterSet& marks)
+// Marks the characters of a piece of a line whose bytes as read are not those the encoder wrote for
+// them; false, marking nothing, when either bytes do not break into one character of it each.
+bool markSecondForms(QStringView text, QByteArrayView read, QByteArrayView written, Encoding encoding,
+                     KeptLines::CharacterSet& marks)
 {
     const std::vector<qsizetype> readAt = characterOffsets(text, read, encoding);
-    const std::vector<qsizetype> writtenAt =
-        written ? characterOffsets(text, *written, encoding) : std::vector<qsizetype>();
+    const std::vector<qsizetype> writtenAt = characterOffsets(text, written, encoding);
+    if (readAt.empty() || writtenAt.empty())
+        return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool same = !readAt.empty() && !writtenAt.empty()
-            && read.sliced(readAt[i], readAt[i + 1] - readAt[i])
-                == QByteArrayView(*written).sliced(writtenAt[i], writtenAt[i + 1] - writtenAt[i]);
-        if (!same)
+        if (read.sliced(readAt[i], readAt[i + 1] - readAt[i])
+            != written.sliced(writtenAt[i], writtenAt[i + 1] - writtenAt[i])) {
             marks.set(text[i].unicode());
+        }
     }
+    return true;
+}
+
+// Whether the encoder writes the line as it was read, compared piece by piece. In Shift_JIS and
+// EUC-JP (marks given), marks the characters of the line written otherwise, or all of them when the
+// line's bytes do not break into one character of it each.
+bool writtenAsRead(QStringView line, QByteArrayView read, Encoding encoding, textcodecs::Encoder& encoder,
+                   KeptLines::CharacterSet* marks, platform::PacedStopCheck& paced)
+{
+    qsizetype at = 0;  // where the piece's bytes as read start
+    bool same = true;
+    bool aligned = true;
+    const auto compare = [&](QStringView piece, QByteArray bytes) {
+        if (read.sliced(at).startsWith(bytes)) {
+            at += bytes.size();
+            return true;
+        }
+        same = false;
+        if (!marks)
+            return false;
+        const qsizetype end = charactersEnd(encoding, read, at, piece.size());
+        aligned = end >= 0 && markSecondForms(piece, read.sliced(at, end - at), bytes, encoding, *marks);
+        at = end;
+        return aligned;
+    };
+    const bool written = encoder.write(line, std::ref(compare));  // by reference: no copy for each line
+    same = same && written && at == read.size();
+    if (marks && (!written || !aligned || at != read.size())) {
+        for (const platform::Piece& piece : paced.pieces(line.size())) {
+            for (const QChar c : line.sliced(piece.from, piece.size()))
+                marks->set(c.unicode());
+        }
+    }
+    return same;
 }
 
 QByteArray sourceBytes(const KeptLines& kept, const keptlinematching::Source& source)
@@ -142,27 +231,24 @@ std::optional<QByteArray> spliced(QStringView line, const KeptLines& kept, const
 }  // namespace
 
 std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, Encoding encoding,
-                                        const platform::StopCheck& stop)
+                                    platform::PacedStopCheck& paced)
 {
-    platform::PacedStopCheck paced(stop);
-    textcodecs::Encoder encoder(encoding);  // the Japanese encodings keep no state from one line to the next
-    const QList<QByteArray> lineBytes = byteLines(bytes, paced);
-    const QStringList lines = textLines(text, paced);
+    // The Japanese encodings keep no state from one line to the next.
+    textcodecs::Encoder encoder(encoding, paced);
+    const QList<QByteArrayView> lineBytes = byteLines(bytes, paced);
+    const QList<QStringView> lines = textLines(QStringView(text), paced);
     if (lineBytes.size() != lines.size())
         return nullptr;
     auto kept = std::make_shared<KeptLines>();
     const bool stateless = isStateless(encoding);
-    QSet<QString> differing;
+    QSet<QStringView> differing;
     std::vector<bool> encoderDiffers(lines.size(), false);
+    // Each line is told as one unit of work, and its characters by the steps that go through them.
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        paced.worked(lines.at(i).size() + 1);
-        const std::optional<QByteArray> written = encoder(lines.at(i));
-        if (written == lineBytes.at(i))
-            continue;
-        encoderDiffers[i] = true;
-        if (stateless)
-            markSecondForms(lines.at(i), lineBytes.at(i), written, encoding, kept->secondForms);
-        else
+        paced.worked(1);
+        encoderDiffers[i] =
+            !writtenAsRead(lines.at(i), lineBytes.at(i), encoding, encoder, stateless ? &kept->secondForms : nullptr, paced);
+        if (encoderDiffers[i] && !stateless)
             differing.insert(lines.at(i));
     }
     // Every line with such a text is kept, also those the encoder would give back: the n-th line with
@@ -171,24 +257,25 @@ std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, E
     // tells an edited line from one that is not.
     kept->lineCount = lines.size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        paced.worked(lines.at(i).size() + 1);
-        if (stateless ? !kept->holdsASecondForm(lines.at(i)) : !differing.contains(lines.at(i)))
+        paced.worked(1);
+        if (stateless ? !kept->holdsASecondForm(lines.at(i), paced) : !differing.contains(lines.at(i)))
             continue;
-        kept->byText[lines.at(i)].append(qsizetype(kept->lines.size()));
-        kept->lines.push_back({i, lines.at(i), lineBytes.at(i), encoderDiffers[i]});
+        const QString lineText = copied(lines.at(i), paced);
+        kept->byText[lineText].append(qsizetype(kept->lines.size()));
+        paced.worked(lineText.size());  // hashed
+        kept->lines.push_back({i, lineText, copied(lineBytes.at(i), paced), encoderDiffers[i]});
     }
     return kept;
 }
 
 std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Encoding encoding,
-                                 textcodecs::Encoder& encoder, std::shared_ptr<const KeptLines>* keptFromNowOn,
-                                 const platform::StopCheck& stop)
+                                 textcodecs::Encoder& encoder, platform::PacedStopCheck& paced,
+                                 std::shared_ptr<const KeptLines>* keptFromNowOn)
 {
-    platform::PacedStopCheck paced(stop);
     const QStringList lines = textLines(text, paced);
     const keptlinematching::Matching matching =
         keptlinematching::match(lines, kept, isStateless(encoding),
-                                kAlignmentStepsAtLeast + kAlignmentStepsPerCharacter * text.size(), stop);
+                                kAlignmentStepsAtLeast + kAlignmentStepsPerCharacter * text.size(), paced);
     const std::vector<qsizetype>& standing = matching.standing;
 
     QByteArray bytes;
@@ -199,14 +286,15 @@ std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Enc
         starts.reserve(lines.size() + 1);
         encoderDiffers.assign(lines.size(), false);
     }
+    // Each line is told as one unit of work, and its characters by the steps that go through them.
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        paced.worked(lines.at(i).size() + 1);
+        paced.worked(1);
         if (i > 0)
             bytes += '\n';
         if (keptFromNowOn)
             starts.push_back(bytes.size());
         if (standing[i] >= 0) {
-            bytes += kept.lines[standing[i]].bytes;
+            append(bytes, kept.lines[standing[i]].bytes, paced);
             if (keptFromNowOn)
                 encoderDiffers[i] = kept.lines[standing[i]].encoderDiffers;
             continue;
@@ -220,10 +308,12 @@ std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Enc
             bytes += *line;
             continue;
         }
-        const auto line = encoder(lines.at(i));
-        if (!line)
+        if (!encoder.write(lines.at(i), [&bytes](QStringView, QByteArray piece) {
+                bytes += piece;
+                return true;
+            })) {
             return std::nullopt;
-        bytes += *line;
+        }
     }
 
     if (keptFromNowOn) {
@@ -244,7 +334,8 @@ std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Enc
         next->byText.reserve(kept.byText.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const bool keep = matching.mayBeKept[i]
-                && (isStateless(encoding) ? next->holdsASecondForm(lines.at(i)) : differing.contains(lines.at(i)));
+                && (isStateless(encoding) ? next->holdsASecondForm(lines.at(i), paced)
+                                          : differing.contains(lines.at(i)));
             if (!keep)
                 continue;
             next->byText[lines.at(i)].append(qsizetype(next->lines.size()));

@@ -39,14 +39,17 @@ struct KeptLines {
 
     bool isEmpty() const { return lines.empty(); }
     bool holdsASecondForm(QStringView line) const;
+    // The same, told to `paced` in pieces: a line can be the whole document.
+    bool holdsASecondForm(QStringView line, platform::PacedStopCheck& paced) const;
 };
 
 namespace keptlines {
 
 // The lines of the text whose bytes the encoder would not give back; null when the bytes do not
-// break into as many lines as the text. A reading that may be given up passes its stop check.
+// break into as many lines as the text. Tells `paced` of its work, line by line and in the pieces of
+// a long line.
 std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, DocumentFormat::Encoding encoding,
-                                        const platform::StopCheck& stop = {});
+                                    platform::PacedStopCheck& paced);
 
 // The text encoded line by line, so that what is kept comes back as it was read. A line with a kept
 // text takes the bytes of a kept line with that text (see keptlinematching::Matching::standing). In
@@ -56,10 +59,9 @@ std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, D
 // the others are encoded anew. Lines are joined by "\n"; nothing when the encoder cannot write a line.
 //
 // keptFromNowOn, when given, receives the kept lines of the text as these bytes hold it, for the
-// next save to keep what this one wrote; stop is looked at between lines, as in `of`.
+// next save to keep what this one wrote. Tells `paced` of its work, as `of` does.
 std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, DocumentFormat::Encoding encoding,
-                                 textcodecs::Encoder& encoder,
-                                 std::shared_ptr<const KeptLines>* keptFromNowOn = nullptr,
-                                 const platform::StopCheck& stop = {});
+                                 textcodecs::Encoder& encoder, platform::PacedStopCheck& paced,
+                                 std::shared_ptr<const KeptLines>* keptFromNowOn = nullptr);
 
 }  // namespace keptlines
