@@ -65,9 +65,13 @@ std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& l
             bytes = keptlines::encode(text, *format.keptLines, format.encoding, encoder, paced, keptFromNowOn);
         else
             bytes = encoder(text);
+        // Only the breaks the text holds: the others (U+2029, the frame marks) are no characters of
+        // these encodings, which the encoder tells only after a search of every code it reads.
         platform::LineBreakForms<QByteArray> breakBytes;
-        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
-            breakBytes[kind] = encoder(*breaks[kind]);
+        for (std::size_t kind = 0; kind < breaks.size(); ++kind) {
+            if (kind == platform::UsualBreak || lineBreaks.contains(char(kind)))
+                breakBytes[kind] = encoder(*breaks[kind]);
+        }
         if (bytes)
             bytes = platform::withLineBreaks(std::move(*bytes), lineBreaks, breakBytes, paced);
     }

@@ -396,16 +396,19 @@ void EncodingDetector::offer(const QByteArray& bytes, const std::function<bool(E
                 return;
         }
     }
+    // ISO-2022-JP is 7-bit, and so valid UTF-8 as well: its escapes give it away. Its decoder takes no
+    // byte above ASCII, so it is tried first on 7-bit bytes alone, before a UTF-8 text is made that
+    // it would leave unused.
+    const auto find = [&bytes, &paced](Telling telling) {
+        return findInPieces(bytes, 0, paced, [telling](QByteArrayView piece) { return firstTellingByte(piece, telling); });
+    };
+    if (find(Telling::HighBytes) < 0 && find(Telling::Escapes) >= 0
+        && detectedCharset(bytes, tellingLines(bytes, Telling::Escapes, paced), paced) == detectorName(Encoding::Iso2022Jp)) {
+        std::optional<QString> jis = decodeStrictly(Encoding::Iso2022Jp, bytes, paced);
+        if (jis && accept({Encoding::Iso2022Jp, false, bytes, std::move(*jis)}))
+            return;
+    }
     if (std::optional<QString> text = decodeStrictly(Encoding::Utf8, bytes, paced)) {
-        // ISO-2022-JP is 7-bit, and so valid UTF-8 as well: its escapes give it away.
-        const auto escape = [](QByteArrayView piece) { return firstTellingByte(piece, Telling::Escapes); };
-        if (findInPieces(bytes, 0, paced, escape) >= 0
-            && detectedCharset(bytes, tellingLines(bytes, Telling::Escapes, paced), paced)
-                == detectorName(Encoding::Iso2022Jp)) {
-            std::optional<QString> jis = decodeStrictly(Encoding::Iso2022Jp, bytes, paced);
-            if (jis && accept({Encoding::Iso2022Jp, false, bytes, std::move(*jis)}))
-                return;
-        }
         if (accept({Encoding::Utf8, false, bytes, std::move(*text)}))
             return;
     }

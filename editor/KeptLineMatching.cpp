@@ -109,12 +109,12 @@ Standing standingLines(const QStringList& lines, const KeptLines& kept, bool cop
     std::vector<const QList<qsizetype>*> formsOf(lines.size(), nullptr);
     std::vector<qsizetype> seen(kept.lines.size(), 0);  // lines with each text, by its first kept line
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        paced.worked(lines.at(i).size() + 1);
-        const auto forms = kept.byText.constFind(lines.at(i));
-        if (forms == kept.byText.constEnd())
+        paced.worked(1);
+        const QList<qsizetype>* forms = kept.linesWith(lines.at(i), paced);
+        if (!forms)
             continue;
         keptText[i] = true;
-        formsOf[i] = &*forms;
+        formsOf[i] = forms;
         qsizetype& n = seen[forms->front()];
         if (n < forms->size())
             standing[i] = forms->at(n);

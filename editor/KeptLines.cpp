@@ -9,6 +9,72 @@
 #include <functional>
 #include <utility>
 
+namespace {
+
+bool isLong(QStringView text)
+{
+    return text.size() > platform::kStopLookInterval;
+}
+
+size_t hashOf(QStringView text, platform::PacedStopCheck& paced)
+{
+    size_t hash = 0;
+    for (const platform::Piece& piece : paced.pieces(text.size()))
+        hash = qHashBits(text.constData() + piece.from, piece.size() * sizeof(QChar), hash);
+    return hash;
+}
+
+bool sameText(QStringView text, QStringView other, platform::PacedStopCheck& paced)
+{
+    if (text.size() != other.size())
+        return false;
+    for (const platform::Piece& piece : paced.pieces(text.size())) {
+        if (text.sliced(piece.from, piece.size()) != other.sliced(piece.from, piece.size()))
+            return false;
+    }
+    return true;
+}
+
+// Where the long text's lines are in byLongText; -1 when it has none.
+qsizetype longTextAt(const KeptLines& kept, QStringView text, size_t hash, platform::PacedStopCheck& paced)
+{
+    for (std::size_t at = 0; at < kept.byLongText.size(); ++at) {
+        const auto& [textHash, lines] = kept.byLongText[at];
+        if (textHash == hash && sameText(text, kept.lines[lines.front()].text, paced))
+            return qsizetype(at);
+    }
+    return -1;
+}
+
+}  // namespace
+
+const QList<qsizetype>* KeptLines::linesWith(QStringView text, platform::PacedStopCheck& paced) const
+{
+    if (isLong(text)) {
+        const qsizetype at = longTextAt(*this, text, hashOf(text, paced), paced);
+        return at < 0 ? nullptr : &byLongText[at].second;
+    }
+    paced.worked(text.size());
+    const auto found = byText.constFind(QString::fromRawData(text.constData(), text.size()));
+    return found == byText.constEnd() ? nullptr : &*found;
+}
+
+void KeptLines::add(Line line, platform::PacedStopCheck& paced)
+{
+    const qsizetype index = qsizetype(lines.size());
+    if (isLong(line.text)) {
+        const size_t hash = hashOf(line.text, paced);
+        if (const qsizetype at = longTextAt(*this, line.text, hash, paced); at >= 0)
+            byLongText[at].second.append(index);
+        else
+            byLongText.emplace_back(hash, QList<qsizetype>{index});
+    } else {
+        paced.worked(line.text.size());
+        byText[line.text].append(index);
+    }
+    lines.push_back(std::move(line));
+}
+
 bool KeptLines::holdsASecondForm(QStringView line) const
 {
     return std::any_of(line.begin(), line.end(), [this](QChar c) { return secondForms.test(c.unicode()); });
@@ -71,6 +137,20 @@ QList<QStringView> textLines(QStringView text, platform::PacedStopCheck& paced)
     return lines;
 }
 
+// The text's lines as strings over the text's own characters, which they must not outlive: copies
+// would take time to make, and more to let go of at once, a document having hundreds of thousands.
+QStringList textLines(const QString& text, platform::PacedStopCheck& paced)
+{
+    const QList<QStringView> views = textLines(QStringView(text), paced);
+    QStringList lines;
+    lines.reserve(views.size());
+    for (const QStringView line : views) {
+        paced.worked(1);
+        lines.append(QString::fromRawData(line.constData(), line.size()));
+    }
+    return lines;
+}
+
 // A line's characters or bytes, copied in pieces: a line can be the whole document.
 QString copied(QStringView line, platform::PacedStopCheck& paced)
 {
@@ -93,15 +173,6 @@ QByteArray copied(QByteArrayView line, platform::PacedStopCheck& paced)
     out.reserve(line.size());
     append(out, line, paced);
     return out;
-}
-
-// The text's lines, each its own string.
-QStringList textLines(const QString& text, platform::PacedStopCheck& paced)
-{
-    QStringList lines;
-    for (const QStringView line : textLines(QStringView(text), paced))
-        lines.append(copied(line, paced));
-    return lines;
 }
 
 // The steps the alignments of one save may take, for each character of its text and at least: far
@@ -256,14 +327,21 @@ std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, E
     // character that some line holds in a second form (such a line is one of them): as it stands, it
     // tells an edited line from one that is not.
     kept->lineCount = lines.size();
+    std::vector<bool> keep(lines.size(), false);
+    qsizetype keptCount = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         paced.worked(1);
-        if (stateless ? !kept->holdsASecondForm(lines.at(i), paced) : !differing.contains(lines.at(i)))
+        keep[i] = stateless ? kept->holdsASecondForm(lines.at(i), paced) : differing.contains(lines.at(i));
+        keptCount += keep[i];
+    }
+    // Room made at once: growing the tables of hundreds of thousands of lines moves them all.
+    kept->lines.reserve(keptCount);
+    kept->byText.reserve(keptCount);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        paced.worked(1);
+        if (!keep[i])
             continue;
-        const QString lineText = copied(lines.at(i), paced);
-        kept->byText[lineText].append(qsizetype(kept->lines.size()));
-        paced.worked(lineText.size());  // hashed
-        kept->lines.push_back({i, lineText, copied(lineBytes.at(i), paced), encoderDiffers[i]});
+        kept->add({i, copied(lines.at(i), paced), copied(lineBytes.at(i), paced), encoderDiffers[i]}, paced);
     }
     return kept;
 }
@@ -338,13 +416,14 @@ std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, Enc
                                           : differing.contains(lines.at(i)));
             if (!keep)
                 continue;
-            next->byText[lines.at(i)].append(qsizetype(next->lines.size()));
             if (standing[i] >= 0) {
                 const KeptLines::Line& line = kept.lines[standing[i]];
-                next->lines.push_back({i, line.text, line.bytes, line.encoderDiffers});
+                next->add({i, line.text, line.bytes, line.encoderDiffers}, paced);
             } else {
-                next->lines.push_back({i, lines.at(i), bytes.sliced(starts[i], starts[i + 1] - 1 - starts[i]),
-                                       encoderDiffers[i]});
+                // Copied: the lines are the text's own characters.
+                next->add({i, QStringView(lines.at(i)).toString(), bytes.sliced(starts[i], starts[i + 1] - 1 - starts[i]),
+                           encoderDiffers[i]},
+                          paced);
             }
         }
         *keptFromNowOn = std::move(next);

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The lines of a Japanese-encoded document that the encoder would not give back byte for byte, as
@@ -30,7 +31,11 @@ struct KeptLines {
     using CharacterSet = std::bitset<0x10000>;
 
     std::vector<Line> lines;  // in the document's order
-    QHash<QString, QList<qsizetype>> byText;  // each text's lines, as indexes into `lines`, in order
+    // Each text's lines, as indexes into `lines`, in order: a text of up to a piece of work (see
+    // platform::PacedStopCheck) by itself, a longer one by a hash of its pieces, so that no line,
+    // which can be the whole document, is hashed or compared at once (see linesWith and add).
+    QHash<QString, QList<qsizetype>> byText;
+    std::vector<std::pair<size_t, QList<qsizetype>>> byLongText;
     qsizetype lineCount = 0;  // the document's lines as read
     // In Shift_JIS and EUC-JP, the characters some line as read held in a form the encoder does not
     // write: a line without any of them comes out the same whether its characters keep their bytes
@@ -38,6 +43,11 @@ struct KeptLines {
     CharacterSet secondForms;
 
     bool isEmpty() const { return lines.empty(); }
+    // The lines with the text, as indexes into `lines`, in order; null when none. Tells `paced` of
+    // its work.
+    const QList<qsizetype>* linesWith(QStringView text, platform::PacedStopCheck& paced) const;
+    // Adds the line to `lines`, and to those with its text.
+    void add(Line line, platform::PacedStopCheck& paced);
     bool holdsASecondForm(QStringView line) const;
     // The same, told to `paced` in pieces: a line can be the whole document.
     bool holdsASecondForm(QStringView line, platform::PacedStopCheck& paced) const;

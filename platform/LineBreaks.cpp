@@ -48,11 +48,12 @@ SplitLines splitLineBreaks(QString text, PacedStopCheck& paced)
     }
     QByteArray kinds;
     qsizetype counts[kLineBreakKinds] = {};
-    QString lines(text.size(), Qt::Uninitialized);
-    QChar* to = lines.data();
-    const QChar* const begin = text.constBegin();
-    const QChar* const end = text.constEnd();
+    // In place, for no break is shorter than the "\n" it becomes: a copy of a large text would be one
+    // more block to let go of at once.
+    QChar* const begin = text.data();
+    const QChar* const end = begin + text.size();
     const QChar* p = begin;
+    QChar* to = begin;
     for (const Piece& piece : paced.pieces(text.size())) {
         // A "\r\n" across the piece's end is taken whole: the next piece starts after it.
         const QChar* const pieceEnd = begin + piece.to;
@@ -84,8 +85,8 @@ SplitLines splitLineBreaks(QString text, PacedStopCheck& paced)
             p += kBreakTexts[kind].size();
         }
     }
-    lines.truncate(to - lines.constData());
-    out.text = std::move(lines);
+    text.truncate(to - begin);
+    out.text = std::move(text);
     // Lines the text gains end as most of the file's lines do, with one of the ordinary breaks.
     LineBreak usual = Lf;
     if (counts[CrLf] > counts[Lf] && counts[CrLf] >= counts[Cr])
