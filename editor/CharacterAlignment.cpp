@@ -10,12 +10,16 @@ bool Budget::spend(qint64 steps)
     if (steps > m_left)
         return false;
     m_left -= steps;
+    if (m_paced)
+        m_paced->worked(steps);
     return true;
 }
 
 void Budget::spendAtMost(qint64 steps)
 {
     m_left -= std::min(steps, m_left);
+    if (m_paced)
+        m_paced->worked(steps);  // done whatever was left
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Stopping.h"
+
 #include <QStringView>
 #include <QtGlobal>
 
@@ -11,11 +13,17 @@
 namespace characteralignment {
 
 // The work several alignments may do together, in steps (a character compared, a diagonal tried),
-// so that a save stays linear in its text however its lines were edited.
+// so that a save stays linear in its text however its lines were edited. Given a PacedStopCheck,
+// tells it of the steps spent.
 class Budget {
 public:
     explicit Budget(qint64 steps)
         : m_left(steps)
+    {
+    }
+    Budget(qint64 steps, platform::PacedStopCheck& paced)
+        : m_left(steps)
+        , m_paced(&paced)
     {
     }
     // False, spending nothing, when that much is not left.
@@ -26,6 +34,7 @@ public:
 
 private:
     qint64 m_left;
+    platform::PacedStopCheck* m_paced = nullptr;  // none: nobody to tell
 };
 
 struct Alignment {

@@ -21,51 +21,59 @@ namespace {
 
 using namespace textcodecs;
 
-// Whether the text written in the encoding gives the bytes back: piece by piece, looking at `stop`
-// before each, and no further than the first piece that differs.
-bool givesBack(Encoding encoding, QStringView text, QByteArrayView bytes, const platform::StopCheck& stop)
+// Whether the text written in the encoding gives the bytes back: piece by piece, and no further than
+// the first piece that differs.
+bool givesBack(Encoding encoding, QStringView text, QByteArrayView bytes, platform::PacedStopCheck& paced)
 {
-    Encoder encoder(encoding);
-    // ISO-2022-JP goes whole: its encoder ends each piece back in ASCII, where the bytes need not.
-    const qsizetype pieceLength = encoding == Encoding::Iso2022Jp ? text.size() : platform::kStopLookInterval / 2;
     qsizetype at = 0;
-    for (qsizetype from = 0; from < text.size();) {
-        stop();
-        qsizetype to = std::min(from + pieceLength, text.size());
-        if (to < text.size() && text[to].isLowSurrogate())
-            ++to;  // a surrogate pair is written whole
-        const std::optional<QByteArray> piece = encoder(text.sliced(from, to - from));
-        if (!piece || piece->size() > bytes.size() - at || bytes.sliced(at, piece->size()) != QByteArrayView(*piece))
+    const bool same = Encoder(encoding, paced).write(text, [&bytes, &at](QStringView, QByteArray piece) {
+        if (!bytes.sliced(at).startsWith(piece))
             return false;
-        at += piece->size();
-        from = to;
+        at += piece.size();
+        return true;
+    });
+    return same && at == bytes.size();
+}
+
+// Whether the two are the same bytes, compared piece by piece.
+bool sameBytes(QByteArrayView bytes, QByteArrayView others, platform::PacedStopCheck& paced)
+{
+    if (bytes.size() != others.size())
+        return false;
+    for (const platform::Piece& piece : paced.pieces(bytes.size())) {
+        if (bytes.sliced(piece.from, piece.size()) != others.sliced(piece.from, piece.size()))
+            return false;
     }
-    return at == bytes.size();
+    return true;
 }
 
 // The text in the format's encoding (see DocumentFile::encode); keptFromNowOn, when given, receives
 // the lines to keep as these bytes hold them.
 std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& lineBreaks, const DocumentFormat& format,
                                         std::shared_ptr<const KeptLines>* keptFromNowOn,
-                                        const platform::StopCheck& stop = {})
+                                        platform::PacedStopCheck& paced)
 {
-    Encoder encoder(format.encoding);
+    Encoder encoder(format.encoding, paced);
     const platform::LineBreakForms<QString> breaks = platform::lineBreakTexts(format.lineBreak);
     std::optional<QByteArray> bytes;
     if (isUtf16Or32(format.encoding)) {
-        bytes = encoder(*platform::withLineBreaks(text, lineBreaks, breaks));
+        bytes = encoder(*platform::withLineBreaks(text, lineBreaks, breaks, paced));
     } else {
         // "\n" is one byte here that stands for itself, so the breaks go into the bytes: a pass over
         // the text's bytes rather than over its characters.
         if (format.keptLines && !format.keptLines->isEmpty())
-            bytes = keptlines::encode(text, *format.keptLines, format.encoding, encoder, keptFromNowOn, stop);
+            bytes = keptlines::encode(text, *format.keptLines, format.encoding, encoder, paced, keptFromNowOn);
         else
             bytes = encoder(text);
+        // Only the breaks the text holds: the others (U+2029, the frame marks) are no characters of
+        // these encodings, which the encoder tells only after a search of every code it reads.
         platform::LineBreakForms<QByteArray> breakBytes;
-        for (std::size_t kind = 0; kind < breaks.size(); ++kind)
-            breakBytes[kind] = encoder(*breaks[kind]);
+        for (std::size_t kind = 0; kind < breaks.size(); ++kind) {
+            if (kind == platform::UsualBreak || lineBreaks.contains(char(kind)))
+                breakBytes[kind] = encoder(*breaks[kind]);
+        }
         if (bytes)
-            bytes = platform::withLineBreaks(std::move(*bytes), lineBreaks, breakBytes);
+            bytes = platform::withLineBreaks(std::move(*bytes), lineBreaks, breakBytes, paced);
     }
     if (bytes && format.byteOrderMark)
         bytes->prepend(byteOrderMarkOf(format.encoding));
@@ -73,15 +81,14 @@ std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& l
 }
 
 // The document the bytes make in the encoding, when its text gives the same bytes back.
-std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const platform::StopCheck& stop)
+std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, platform::PacedStopCheck& paced)
 {
     const Encoding encoding = reading.encoding;
     // UTF-8 (valid) and Windows-1252 give every text back as it was read; the others are checked.
     const bool same = encoding == Encoding::Utf8 || encoding == Encoding::Windows1252
-        || givesBack(encoding, reading.text, reading.body, stop);
+        || givesBack(encoding, reading.text, reading.body, paced);
     DecodedDocument out;
-    platform::SplitLines lines = platform::splitLineBreaks(std::move(reading.text), stop);
-    stop();
+    platform::SplitLines lines = platform::splitLineBreaks(std::move(reading.text), paced);
     out.text = std::move(lines.text);
     out.lineBreaks = std::move(lines.breaks);
     out.format.encoding = encoding;
@@ -91,9 +98,11 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, const pl
         return out;
     if (!japaneseName(encoding))
         return std::nullopt;
-    out.format.keptLines = keptlines::of(out.text, reading.body, encoding, stop);
-    stop();
-    if (!out.format.keptLines || encodeKeeping(out.text, out.lineBreaks, out.format, nullptr, stop) != reading.body)
+    out.format.keptLines = keptlines::of(out.text, reading.body, encoding, paced);
+    if (!out.format.keptLines)
+        return std::nullopt;
+    const std::optional<QByteArray> written = encodeKeeping(out.text, out.lineBreaks, out.format, nullptr, paced);
+    if (!written || !sameBytes(*written, reading.body, paced))
         return std::nullopt;
     return out;
 }
@@ -125,21 +134,28 @@ QString DocumentFormat::encodingName() const
 
 DecodedDocument DocumentFile::decode(const QByteArray& bytes, const platform::StopCheck& stop)
 {
+    platform::PacedStopCheck paced(stop);
+    return decode(bytes, paced);
+}
+
+DecodedDocument DocumentFile::decode(const QByteArray& bytes, platform::PacedStopCheck& paced)
+{
     std::optional<DecodedDocument> document;
     EncodingDetector::offer(
         bytes,
-        [&document, &stop](EncodingReading&& reading) {
-            document = exactDocument(std::move(reading), stop);
+        [&document, &paced](EncodingReading&& reading) {
+            document = exactDocument(std::move(reading), paced);
             return document.has_value();
         },
-        stop);
+        paced);
     return std::move(*document);
 }
 
 std::optional<QByteArray> DocumentFile::encode(const QString& text, const QByteArray& lineBreaks,
                                                const DocumentFormat& format)
 {
-    return encodeKeeping(text, lineBreaks, format, nullptr);
+    platform::PacedStopCheck neverStops;
+    return encodeKeeping(text, lineBreaks, format, nullptr, neverStops);
 }
 
 EncodedDocument DocumentFile::encodeForSaving(const QString& text, const QByteArray& lineBreaks,
@@ -147,7 +163,8 @@ EncodedDocument DocumentFile::encodeForSaving(const QString& text, const QByteAr
 {
     EncodedDocument out;
     std::shared_ptr<const KeptLines> keptFromNowOn = format.keptLines;
-    if (auto bytes = encodeKeeping(text, lineBreaks, format, &keptFromNowOn)) {
+    platform::PacedStopCheck neverStops;
+    if (auto bytes = encodeKeeping(text, lineBreaks, format, &keptFromNowOn, neverStops)) {
         out.bytes = std::move(*bytes);
         out.format = format;
         out.format.keptLines = std::move(keptFromNowOn);
@@ -196,6 +213,7 @@ QString systemError()
 
 DocumentFile::ReadResult DocumentFile::read(const QString& path, const platform::StopCheck& stop)
 {
+    platform::PacedStopCheck paced(stop);
     ReadResult result;
     const QByteArray name = QFile::encodeName(path);
     // The kind is checked before the file is opened: opening a pipe waits for a writer, and opening
@@ -230,26 +248,29 @@ DocumentFile::ReadResult DocumentFile::read(const QString& path, const platform:
         // kernel), or the file can grow meanwhile. One byte beyond the limit shows a file too large.
         QByteArray bytes(std::min<qint64>(info.st_size, maximumSize) + 1, Qt::Uninitialized);
         qsizetype filled = 0;
-        for (;;) {
-            stop();
-            const qint64 n = file.read(bytes.data() + filled, std::min(bytes.size() - filled, platform::kStopLookInterval));
-            if (n < 0) {
-                result.error = file.errorString();
-                return result;
+        for (bool atEnd = false; !atEnd;) {
+            // A piece at a time into the room there is; a shorter read ends its piece where it ends.
+            for (platform::Piece& piece : paced.pieces(bytes.size(), filled)) {
+                const qint64 n = file.read(bytes.data() + piece.from, piece.size());
+                if (n < 0) {
+                    result.error = file.errorString();
+                    return result;
+                }
+                atEnd = n == 0;
+                if (atEnd)
+                    break;
+                piece.to = filled = piece.from + n;
             }
-            if (n == 0)
-                break;
-            filled += n;
             if (filled > maximumSize) {
                 info.st_size = filled;
                 result.error = refusalFor(info);
                 return result;
             }
-            if (filled == bytes.size())
+            if (!atEnd)
                 bytes.resize(std::min<qint64>(2 * filled, maximumSize + 1));
         }
         bytes.truncate(filled);
-        result.document = decode(bytes, stop);
+        result.document = decode(bytes, paced);
     } catch (const std::bad_alloc&) {
         result.error = QStringLiteral("メモリーが足りません。");
     }

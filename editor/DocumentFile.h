@@ -49,9 +49,10 @@ public:
     static constexpr qint64 maximumSize = 64 * 1024 * 1024;
 
     // The bytes read in the first encoding they could be in that gives them back exactly, in the
-    // order EncodingDetector offers them. Looks at `stop` between pieces of its work, and lets what
-    // it throws through.
+    // order EncodingDetector offers them. Looks at `stop` as it goes (see platform::PacedStopCheck,
+    // which every step of the decoding tells of its work), and lets what it throws through.
     static DecodedDocument decode(const QByteArray& bytes, const platform::StopCheck& stop = {});
+    static DecodedDocument decode(const QByteArray& bytes, platform::PacedStopCheck& paced);
     // The text in the format's encoding, each "\n" written as the break lineBreaks gives it (0, or
     // no lineBreaks at all: the format's lineBreak); nothing when a character cannot be written in
     // that encoding.
@@ -67,8 +68,8 @@ public:
     };
     // Reads the whole of a regular file of at most maximumSize bytes; anything else (a folder, a
     // device, a pipe, a larger file) is refused with the reason, without reading from it. Looks at
-    // `stop` between pieces of its work, from the reading of the file to the end of its decoding,
-    // and lets what it throws through.
+    // `stop` as it goes, from the reading of the file to the end of its decoding, through one
+    // platform::PacedStopCheck, and lets what it throws through.
     static ReadResult read(const QString& path, const platform::StopCheck& stop = {});
     // Why a regular file of this many bytes is not read; empty when it is small enough.
     static QString sizeRefusal(qint64 size);

@@ -52,19 +52,31 @@ qsizetype firstTellingByte(QByteArrayView bytes, Telling telling)
 }
 
 // Where the first byte `find` finds in the bytes from `from` on is; -1 when there is none. Searched
-// piece by piece, looking at `stop` before each: a stretch of ASCII, or a line, can be the whole
-// document.
+// in the pieces `paced` gives: a stretch of ASCII, or a line, can be the whole document.
 template <class Find>
-qsizetype findInPieces(QByteArrayView bytes, qsizetype from, const platform::StopCheck& stop, const Find& find)
+qsizetype findInPieces(QByteArrayView bytes, qsizetype from, platform::PacedStopCheck& paced, const Find& find)
 {
-    for (; from < bytes.size(); from += platform::kStopLookInterval) {
-        stop();
-        if (const qsizetype at = find(bytes.sliced(from, std::min(platform::kStopLookInterval, bytes.size() - from)));
-            at >= 0) {
-            return from + at;
+    for (const platform::Piece& piece : paced.pieces(bytes.size(), from)) {
+        if (const qsizetype at = find(bytes.sliced(piece.from, piece.size())); at >= 0) {
+            paced.worked(at);  // the piece as far as it was searched
+            return piece.from + at;
         }
     }
     return -1;
+}
+
+// Where the line that holds the byte at `at` starts, at `from` or after.
+qsizetype lineStart(QByteArrayView bytes, qsizetype from, qsizetype at, platform::PacedStopCheck& paced)
+{
+    // Back from the byte, in pieces counted from it.
+    for (const platform::Piece& piece : paced.pieces(at - from)) {
+        const qsizetype pieceStart = at - piece.to;
+        if (const qsizetype lineFeed = bytes.sliced(pieceStart, piece.size()).lastIndexOf('\n'); lineFeed >= 0) {
+            paced.worked(piece.size() - lineFeed);  // the piece as far back as it was searched
+            return pieceStart + lineFeed + 1;
+        }
+    }
+    return from;
 }
 
 // A stretch of whole lines of a document's bytes.
@@ -76,19 +88,17 @@ struct ByteRange {
 // The lines that hold a byte of the kind, in the document's order, up to about kSample bytes (a
 // line is taken whole however long it is); lines that follow each other make one range. No
 // character of the encodings judged here holds "\n", so each range decodes on its own.
-std::vector<ByteRange> tellingLines(QByteArrayView bytes, Telling telling, const platform::StopCheck& stop)
+std::vector<ByteRange> tellingLines(QByteArrayView bytes, Telling telling, platform::PacedStopCheck& paced)
 {
     std::vector<ByteRange> lines;
     qsizetype taken = 0;
     for (qsizetype next = 0; taken < kSample && next < bytes.size();) {
         const qsizetype at =
-            findInPieces(bytes, next, stop, [telling](QByteArrayView piece) { return firstTellingByte(piece, telling); });
+            findInPieces(bytes, next, paced, [telling](QByteArrayView piece) { return firstTellingByte(piece, telling); });
         if (at < 0)
             break;
-        const auto lineStart = std::find(std::make_reverse_iterator(bytes.begin() + at),
-                                         std::make_reverse_iterator(bytes.begin() + next), '\n');
-        const qsizetype from = lineStart.base() - bytes.begin();
-        const qsizetype lineEnd = findInPieces(bytes, at, stop, [](QByteArrayView piece) {
+        const qsizetype from = lineStart(bytes, next, at, paced);
+        const qsizetype lineEnd = findInPieces(bytes, at, paced, [](QByteArrayView piece) {
             const void* found = std::memchr(piece.data(), '\n', piece.size());
             return found ? static_cast<const char*>(found) - piece.data() : qsizetype(-1);
         });
@@ -104,23 +114,20 @@ std::vector<ByteRange> tellingLines(QByteArrayView bytes, Telling telling, const
 }
 
 // The character-set detector's name for the lines' character set, in capitals; empty when it
-// cannot tell. It takes a tenth of a second for a megabyte: it is fed 64 kB at a time, looking at
-// `stop` before each.
-QByteArray detectedCharset(QByteArrayView bytes, const std::vector<ByteRange>& lines, const platform::StopCheck& stop)
+// cannot tell. The slowest step for each byte, it is fed in the pieces `paced` gives.
+QByteArray detectedCharset(QByteArrayView bytes, const std::vector<ByteRange>& lines, platform::PacedStopCheck& paced)
 {
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
                                                                                            uchardet_delete);
     if (!detector)
         return {};
-    constexpr qsizetype kFeed = 64 * 1024;
     qsizetype fed = 0;
     for (const ByteRange& range : lines) {
         const qsizetype size = std::min(range.to - range.from, kSample - fed);
         if (size <= 0)
             break;
-        for (qsizetype from = 0; from < size; from += kFeed) {
-            stop();
-            if (uchardet_handle_data(detector.get(), bytes.data() + range.from + from, std::min(kFeed, size - from)) != 0)
+        for (const platform::Piece& piece : paced.pieces(size)) {
+            if (uchardet_handle_data(detector.get(), bytes.data() + range.from + piece.from, piece.size()) != 0)
                 return {};
         }
         fed += size;
@@ -195,7 +202,8 @@ struct Tally {
 // and writes longer runs before one ("日本語Windows"). And in Shift_JIS its apostrophe, 0x92 (or
 // 0x91), takes the letter after it as its second byte: "Don’t" reads "Don稚", a common kanji glued
 // to the letter before it.
-void tallyRun(Encoding encoding, QByteArrayView bytes, qsizetype from, qsizetype to, Tally& tally)
+void tallyRun(Encoding encoding, QByteArrayView bytes, qsizetype from, qsizetype to, Tally& tally,
+              platform::PacedStopCheck& paced)
 {
     qsizetype script = 0;
     qsizetype everyday = 0;
@@ -209,6 +217,7 @@ void tallyRun(Encoding encoding, QByteArrayView bytes, qsizetype from, qsizetype
     const bool afterLetter = from > 0 && isAsciiLetter(bytes[from - 1]);
     for (qsizetype at = from; at < to;) {
         const qsizetype length = textcodecs::characterLength(encoding, bytes, at);
+        paced.worked(length);  // a run can be a long line of kanji
         const auto first = static_cast<unsigned char>(bytes[at]);
         const bool isHalfWidth = encoding == Encoding::ShiftJis ? (length == 1 && first >= 0xA1 && first <= 0xDF)
                                                                  : (length == 2 && first == 0x8E);
@@ -245,27 +254,22 @@ void tallyRun(Encoding encoding, QByteArrayView bytes, qsizetype from, qsizetype
 // of their characters (kana weighed as above) are common in Japanese text than not; a tie goes to
 // Windows-1252, which gives any bytes back as they were read.
 bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, Encoding encoding,
-                     const platform::StopCheck& stop)
+                     platform::PacedStopCheck& paced)
 {
-    // A character at a time, which takes a while for a megabyte: `stop` is looked at every 64 kB.
-    constexpr qsizetype kLookInterval = 64 * 1024;
     Tally tally;
     qsizetype budget = kSample;  // a telling line can be the whole document
     for (const ByteRange& range : lines) {
         const QByteArrayView stretch = bytes.first(std::min(range.to, range.from + budget));
-        for (qsizetype at = range.from, nextLook = at; at < stretch.size();) {
-            if (at >= nextLook) {
-                stop();
-                nextLook = at + kLookInterval;
-            }
-            if (static_cast<unsigned char>(stretch[at]) < 0x80) {
-                ++at;
-                continue;
-            }
+        for (qsizetype at = range.from; at < stretch.size();) {
+            const qsizetype ascii = firstTellingByte(stretch.sliced(at), Telling::HighBytes);
+            paced.worked(ascii < 0 ? stretch.size() - at : ascii);
+            if (ascii < 0)
+                break;
+            at += ascii;
             qsizetype end = at;
             while (end < stretch.size() && static_cast<unsigned char>(stretch[end]) >= 0x80)
                 end += textcodecs::characterLength(encoding, stretch, end);
-            tallyRun(encoding, bytes, at, std::min(end, stretch.size()), tally);
+            tallyRun(encoding, bytes, at, std::min(end, stretch.size()), tally, paced);
             at = end;
         }
         budget -= stretch.size() - range.from;
@@ -283,11 +287,11 @@ bool readsAsJapanese(QByteArrayView bytes, const std::vector<ByteRange>& lines, 
 class TwoByteReading {
 public:
     TwoByteReading(Encoding encoding, QByteArrayView bytes, const std::vector<ByteRange>& lines,
-                   const platform::StopCheck& stop)
+                   platform::PacedStopCheck& paced)
         : m_encoding(encoding)
         , m_bytes(bytes)
         , m_lines(lines)
-        , m_stop(stop)
+        , m_paced(paced)
         , m_decoder(encoding)
     {
         qsizetype space = 0;
@@ -296,7 +300,7 @@ public:
         m_linesText.resize(space);
         QChar* out = m_linesText.data();
         for (const ByteRange& range : lines) {
-            out = m_decoder.appendTo(out, bytes.sliced(range.from, range.to - range.from), m_stop);
+            out = m_decoder.appendTo(out, bytes.sliced(range.from, range.to - range.from), m_paced);
             m_lineEnds.push_back(out - m_linesText.constData());
         }
         m_linesText.truncate(out - m_linesText.constData());
@@ -323,11 +327,12 @@ public:
         QChar* out = text.data();
         std::size_t line = 0;
         gaps([&](QByteArrayView gap) {
-            out = m_decoder.appendTo(out, gap, m_stop);
+            out = m_decoder.appendTo(out, gap, m_paced);
             if (line == m_lines.size())
                 return;
             const qsizetype from = line == 0 ? 0 : m_lineEnds[line - 1];
-            out = std::copy(m_linesText.constBegin() + from, m_linesText.constBegin() + m_lineEnds[line], out);
+            for (const platform::Piece& piece : m_paced.pieces(m_lineEnds[line], from))
+                out = std::copy(m_linesText.constBegin() + piece.from, m_linesText.constBegin() + piece.to, out);
             ++line;
         });
         if (m_decoder.failed())
@@ -340,18 +345,18 @@ private:
     Encoding m_encoding;
     QByteArrayView m_bytes;
     const std::vector<ByteRange>& m_lines;
-    const platform::StopCheck& m_stop;
+    platform::PacedStopCheck& m_paced;
     StrictDecoder m_decoder;
     QString m_linesText;
     std::vector<qsizetype> m_lineEnds;  // where each range's text ends in m_linesText
 };
 
 bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept,
-                          const platform::StopCheck& stop)
+                          platform::PacedStopCheck& paced)
 {
-    const std::vector<ByteRange> lines = tellingLines(bytes, Telling::HighBytes, stop);
+    const std::vector<ByteRange> lines = tellingLines(bytes, Telling::HighBytes, paced);
     // EUC-JP first: its bytes often decode cleanly as Shift_JIS too, as half-width kana.
-    TwoByteReading readings[] = {{Encoding::EucJp, bytes, lines, stop}, {Encoding::ShiftJis, bytes, lines, stop}};
+    TwoByteReading readings[] = {{Encoding::EucJp, bytes, lines, paced}, {Encoding::ShiftJis, bytes, lines, paced}};
     bool offered[std::size(readings)] = {};
     const auto offerWhole = [&](std::size_t i) {
         offered[i] = true;
@@ -364,13 +369,13 @@ bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(Enco
         if (!readings[i].linesDecode())
             continue;
         if (!detected)
-            detected = detectedCharset(bytes, lines, stop);
+            detected = detectedCharset(bytes, lines, paced);
         if (*detected == detectorName(readings[i].encoding()) && offerWhole(i))
             return true;
     }
     for (std::size_t i = 0; i < std::size(readings); ++i) {
         if (!offered[i] && readings[i].linesDecode()
-            && readsAsJapanese(bytes, lines, readings[i].encoding(), stop) && offerWhole(i)) {
+            && readsAsJapanese(bytes, lines, readings[i].encoding(), paced) && offerWhole(i)) {
             return true;
         }
     }
@@ -380,31 +385,42 @@ bool offerTwoByteJapanese(const QByteArray& bytes, const std::function<bool(Enco
 }  // namespace
 
 void EncodingDetector::offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept,
-                             const platform::StopCheck& stop)
+                             platform::PacedStopCheck& paced)
 {
     for (const auto& [encoding, mark] : kByteOrderMarks) {
         if (!bytes.startsWith(mark))
             continue;
         const QByteArrayView body = QByteArrayView(bytes).sliced(mark.size());
-        if (std::optional<QString> text = decodeStrictly(encoding, body, stop)) {
+        if (std::optional<QString> text = decodeStrictly(encoding, body, paced)) {
             if (accept({encoding, true, body, std::move(*text)}))
                 return;
         }
     }
-    if (std::optional<QString> text = decodeStrictly(Encoding::Utf8, bytes, stop)) {
-        // ISO-2022-JP is 7-bit, and so valid UTF-8 as well: its escapes give it away.
-        if (bytes.contains('\x1b')
-            && detectedCharset(bytes, tellingLines(bytes, Telling::Escapes, stop), stop) == detectorName(Encoding::Iso2022Jp)) {
-            std::optional<QString> jis = decodeStrictly(Encoding::Iso2022Jp, bytes, stop);
-            if (jis && accept({Encoding::Iso2022Jp, false, bytes, std::move(*jis)}))
-                return;
-        }
+    // ISO-2022-JP is 7-bit, and so valid UTF-8 as well: its escapes give it away. Its decoder takes no
+    // byte above ASCII, so it is tried first on 7-bit bytes alone, before a UTF-8 text is made that
+    // it would leave unused.
+    const auto find = [&bytes, &paced](Telling telling) {
+        return findInPieces(bytes, 0, paced, [telling](QByteArrayView piece) { return firstTellingByte(piece, telling); });
+    };
+    if (find(Telling::HighBytes) < 0 && find(Telling::Escapes) >= 0
+        && detectedCharset(bytes, tellingLines(bytes, Telling::Escapes, paced), paced) == detectorName(Encoding::Iso2022Jp)) {
+        std::optional<QString> jis = decodeStrictly(Encoding::Iso2022Jp, bytes, paced);
+        if (jis && accept({Encoding::Iso2022Jp, false, bytes, std::move(*jis)}))
+            return;
+    }
+    if (std::optional<QString> text = decodeStrictly(Encoding::Utf8, bytes, paced)) {
         if (accept({Encoding::Utf8, false, bytes, std::move(*text)}))
             return;
     }
-    if (offerTwoByteJapanese(bytes, accept, stop))
+    if (offerTwoByteJapanese(bytes, accept, paced))
         return;
-    accept({Encoding::Windows1252, false, bytes, decodeWindows1252(bytes, stop)});
+    accept({Encoding::Windows1252, false, bytes, decodeWindows1252(bytes, paced)});
+}
+
+void EncodingDetector::offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept)
+{
+    platform::PacedStopCheck neverStops;
+    offer(bytes, accept, neverStops);
 }
 
 EncodingReading EncodingDetector::likeliest(const QByteArray& bytes)

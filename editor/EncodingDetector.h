@@ -32,10 +32,11 @@ struct EncodingReading {
 class EncodingDetector {
 public:
     // Offers each reading in turn until `accept` takes one; Windows-1252 is offered last, always. The
-    // readings' bodies point into the bytes. Each encoding's text is decoded once, piece by piece,
-    // looking at `stop` before each.
+    // readings' bodies point into the bytes. Each encoding's text is decoded once. Tells `paced` of
+    // its work, in the pieces it gives.
     static void offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept,
-                      const platform::StopCheck& stop = {});
+                      platform::PacedStopCheck& paced);
+    static void offer(const QByteArray& bytes, const std::function<bool(EncodingReading&&)>& accept);
     // The reading offered first.
     static EncodingReading likeliest(const QByteArray& bytes);
 };

@@ -110,12 +110,12 @@ Standing standingLines(const QStringList& lines, const KeptLines& kept, bool cop
     std::vector<const QList<qsizetype>*> formsOf(lines.size(), nullptr);
     std::vector<qsizetype> seen(kept.lines.size(), 0);  // lines with each text, by its first kept line
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        paced.worked(lines.at(i).size() + 1);
-        const auto forms = kept.byText.constFind(lines.at(i));
-        if (forms == kept.byText.constEnd())
+        paced.worked(1);
+        const QList<qsizetype>* forms = kept.linesWith(lines.at(i), paced);
+        if (!forms)
             continue;
         keptText[i] = true;
-        formsOf[i] = &*forms;
+        formsOf[i] = forms;
         qsizetype& n = seen[forms->front()];
         if (n < forms->size())
             standing[i] = forms->at(n);
@@ -579,9 +579,8 @@ bool holdsAsOneRun(const Source& source, const KeptLines& kept)
 }  // namespace
 
 Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint64 alignmentSteps,
-               const platform::StopCheck& stop)
+               platform::PacedStopCheck& paced)
 {
-    platform::PacedStopCheck paced(stop);
     Matching out;
     out.mayBeKept.assign(lines.size(), false);
     Standing standing = standingLines(lines, kept, edits, out.mayBeKept, paced);
@@ -597,15 +596,15 @@ Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint
     // also that part edited.
     std::vector<qsizetype> edited;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        paced.worked(lines.at(i).size() + 1);
-        if (standing.lines[i] < 0 && kept.holdsASecondForm(lines.at(i))) {
+        paced.worked(1);
+        if (standing.lines[i] < 0 && kept.holdsASecondForm(lines.at(i), paced)) {
             edited.push_back(i);
             out.mayBeKept[i] = true;
         }
     }
     if (edited.empty())
         return out;
-    Budget budget(alignmentSteps);
+    Budget budget(alignmentSteps, paced);
     for (auto& [line, source] : SourceFinder(lines, standing.lines, kept, budget).find(edited)) {
         if (standing.copies[line] >= 0) {
             // Rather a copy, unless the line is one of the parts of a line broken in several: its

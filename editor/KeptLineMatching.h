@@ -40,10 +40,10 @@ struct Matching {
 
 // The lines of the text matched to the kept lines. Copies and sources are looked for only when
 // `edits` is set (Shift_JIS and EUC-JP, which keep no state from one character to the next), for at
-// most `alignmentSteps` steps of the alignments in all. `stop` is looked at as the lines are gone
-// through.
+// most `alignmentSteps` steps of the alignments in all. Tells `paced` of its work: the lines gone
+// through, and the alignments' steps.
 Matching match(const QStringList& lines, const KeptLines& kept, bool edits, qint64 alignmentSteps,
-               const platform::StopCheck& stop = {});
+               platform::PacedStopCheck& paced);
 
 // The text of a source: its kept lines' texts joined by "\n".
 QString sourceText(const KeptLines& kept, qsizetype first, qsizetype count);

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The lines of a Japanese-encoded document that the encoder would not give back byte for byte, as
@@ -33,7 +34,11 @@ struct KeptLines {
     using CharacterSet = std::bitset<0x10000>;
 
     std::vector<Line> lines;  // in the document's order
-    QHash<QString, QList<qsizetype>> byText;  // each text's lines, as indexes into `lines`, in order
+    // Each text's lines, as indexes into `lines`, in order: a text of up to a piece of work (see
+    // platform::PacedStopCheck) by itself, a longer one by a hash of its pieces, so that no line,
+    // which can be the whole document, is hashed or compared at once (see linesWith and add).
+    QHash<QString, QList<qsizetype>> byText;
+    std::vector<std::pair<size_t, QList<qsizetype>>> byLongText;
     qsizetype lineCount = 0;  // the document's lines as read
     // In Shift_JIS and EUC-JP, the characters some line as read held in a form the encoder does not
     // write: a line without any of them comes out the same whether its characters keep their bytes
@@ -41,15 +46,23 @@ struct KeptLines {
     CharacterSet secondForms;
 
     bool isEmpty() const { return lines.empty(); }
+    // The lines with the text, as indexes into `lines`, in order; null when none. Tells `paced` of
+    // its work.
+    const QList<qsizetype>* linesWith(QStringView text, platform::PacedStopCheck& paced) const;
+    // Adds the line to `lines`, and to those with its text.
+    void add(Line line, platform::PacedStopCheck& paced);
     bool holdsASecondForm(QStringView line) const;
+    // The same, told to `paced` in pieces: a line can be the whole document.
+    bool holdsASecondForm(QStringView line, platform::PacedStopCheck& paced) const;
 };
 
 namespace keptlines {
 
 // The lines of the text whose bytes the encoder would not give back; null when the bytes do not
-// break into as many lines as the text. A reading that may be given up passes its stop check.
+// break into as many lines as the text. Tells `paced` of its work, line by line and in the pieces of
+// a long line.
 std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, DocumentFormat::Encoding encoding,
-                                        const platform::StopCheck& stop = {});
+                                    platform::PacedStopCheck& paced);
 
 // The text encoded line by line, so that what is kept comes back as it was read. A line with a kept
 // text takes the bytes of a kept line with that text (see keptlinematching::Matching::standing). In
@@ -59,10 +72,9 @@ std::shared_ptr<const KeptLines> of(const QString& text, QByteArrayView bytes, D
 // the others are encoded anew. Lines are joined by "\n"; nothing when the encoder cannot write a line.
 //
 // keptFromNowOn, when given, receives the kept lines of the text as these bytes hold it, for the
-// next save to keep what this one wrote; stop is looked at between lines, as in `of`.
+// next save to keep what this one wrote. Tells `paced` of its work, as `of` does.
 std::optional<QByteArray> encode(const QString& text, const KeptLines& kept, DocumentFormat::Encoding encoding,
-                                 textcodecs::Encoder& encoder,
-                                 std::shared_ptr<const KeptLines>* keptFromNowOn = nullptr,
-                                 const platform::StopCheck& stop = {});
+                                 textcodecs::Encoder& encoder, platform::PacedStopCheck& paced,
+                                 std::shared_ptr<const KeptLines>* keptFromNowOn = nullptr);
 
 }  // namespace keptlines

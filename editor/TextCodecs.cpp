@@ -124,14 +124,13 @@ void makeQtEncoder(std::optional<QStringEncoder>& slot, Encoding encoding)
         slot.emplace();
 }
 
-// Where a piece of the bytes that starts at `from`, a character's start, ends: about
-// kStopLookInterval on, at the start of a character, so that the piece decodes on its own and a
-// stop is looked for often. ISO-2022-JP goes whole: what its escapes switch to holds for the bytes
-// that follow.
-qsizetype pieceEnd(Encoding encoding, QByteArrayView bytes, qsizetype from)
+// Where a piece of the bytes that starts where a character does, in the decoder's first state, ends:
+// at the piece's end, or the first place after it where such a piece can start, so that each piece
+// decodes on its own as it would in the whole.
+qsizetype pieceEnd(Encoding encoding, QByteArrayView bytes, const platform::Piece& piece)
 {
-    qsizetype end = from + platform::kStopLookInterval;  // a multiple of 4 on, as UTF-16 and -32 need
-    if (end >= bytes.size() || encoding == Encoding::Iso2022Jp)
+    qsizetype end = piece.to;  // a multiple of 4 on, as UTF-16 and -32 need
+    if (end >= bytes.size())
         return bytes.size();
     const auto byteAt = [&bytes](qsizetype at) { return static_cast<unsigned char>(bytes[at]); };
     switch (encoding) {
@@ -153,29 +152,63 @@ qsizetype pieceEnd(Encoding encoding, QByteArrayView bytes, qsizetype from)
         // A byte below 0x40 (a digit, a space, a line break) is a character of its own in both: none
         // of their characters of two or three bytes holds one. A piece without one (kanji and kana
         // alone) is walked character by character.
-        for (qsizetype at = end; at > from; --at) {
+        for (qsizetype at = end; at > piece.from; --at) {
             if (byteAt(at - 1) < 0x40)
                 return at;
         }
-        for (end = from; end < from + platform::kStopLookInterval;)
+        for (end = piece.from; end < piece.to;)
             end += characterLength(encoding, bytes, end);
         break;
+    case Encoding::Iso2022Jp: {
+        // After a byte read as ASCII, where a decoder that starts anew (as a stateless one ought
+        // to) reads on as the whole would: its escapes switch sets for the bytes that follow. It is
+        // back in ASCII after ESC ( B, and after a line feed from a set of two bytes (ESC $ ...),
+        // which ends there; the other sets last until the next escape.
+        enum { Ascii, TwoBytes, Other } set = Ascii;
+        for (qsizetype at = piece.from; at < bytes.size(); ++at) {
+            if (byteAt(at) == 0x1B) {
+                const QByteArrayView escape = bytes.sliced(at);
+                set = escape.startsWith("\x1b(B") ? Ascii : escape.startsWith("\x1b$") ? TwoBytes : Other;
+                if (set != Other)
+                    at += escape.startsWith("\x1b$(") ? 3 : 2;  // the escape's last byte
+                continue;
+            }
+            if (set == TwoBytes && byteAt(at) == '\n')
+                set = Ascii;
+            if (set == Ascii && at + 1 >= piece.to)
+                return at + 1;
+        }
+        return bytes.size();
+    }
     default:
         break;
     }
     return std::min(end, bytes.size());
 }
 
+// Where a piece of a text ends for the encoder: at the piece's end, or just after it so that it cuts
+// no surrogate pair in two. ISO-2022-JP's converter carries its set from one piece to the next, and
+// ends each in ASCII (see converted): its pieces end after an ASCII character, which it writes in
+// ASCII or in the Roman letters of JIS X 0201, never in a set of two bytes.
+qsizetype textPieceEnd(Encoding encoding, QStringView text, const platform::Piece& piece)
+{
+    if (encoding != Encoding::Iso2022Jp)
+        return piece.to < text.size() && text[piece.to].isLowSurrogate() ? piece.to + 1 : piece.to;
+    for (qsizetype at = std::max(piece.from, piece.to - 1); at < text.size(); ++at) {
+        if (text[at].unicode() < 0x80)
+            return at + 1;
+    }
+    return text.size();
+}
+
 }  // namespace
 
-QString decodeWindows1252(QByteArrayView bytes, const platform::StopCheck& stop)
+QString decodeWindows1252(QByteArrayView bytes, platform::PacedStopCheck& paced)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype from = 0; from < bytes.size(); from += platform::kStopLookInterval) {
-        stop();
-        const QByteArrayView piece = bytes.sliced(from, std::min(platform::kStopLookInterval, bytes.size() - from));
-        QChar* out = text.data() + from;
-        for (const char byte : piece) {
+    QChar* out = text.data();
+    for (const platform::Piece& piece : paced.pieces(bytes.size())) {
+        for (const char byte : bytes.sliced(piece.from, piece.size())) {
             const auto b = static_cast<unsigned char>(byte);
             *out++ = b >= 0x80 && b < 0xA0 ? QChar(kWindows1252[b - 0x80]) : QChar(b);
         }
@@ -189,30 +222,36 @@ StrictDecoder::StrictDecoder(Encoding encoding)
 {
 }
 
-QChar* StrictDecoder::appendTo(QChar* out, QByteArrayView bytes, const platform::StopCheck& stop)
+QChar* StrictDecoder::appendTo(QChar* out, QByteArrayView bytes, platform::PacedStopCheck& paced)
 {
-    for (qsizetype from = 0; from < bytes.size() && !failed();) {
-        stop();
-        const qsizetype to = pieceEnd(m_encoding, bytes, from);
-        out = m_decoder.appendToBuffer(out, bytes.sliced(from, to - from));
-        from = to;
+    for (platform::Piece& piece : paced.pieces(bytes.size())) {
+        if (failed())
+            break;
+        piece.to = pieceEnd(m_encoding, bytes, piece);
+        out = m_decoder.appendToBuffer(out, bytes.sliced(piece.from, piece.size()));
     }
     return out;
 }
 
-std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes, const platform::StopCheck& stop)
+std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes, platform::PacedStopCheck& paced)
 {
     if (encoding == Encoding::Windows1252)
-        return decodeWindows1252(bytes, stop);
+        return decodeWindows1252(bytes, paced);
     StrictDecoder decoder(encoding);
     if (decoder.failed())
         return std::nullopt;
     QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-    const QChar* const end = decoder.appendTo(text.data(), bytes, stop);
+    const QChar* const end = decoder.appendTo(text.data(), bytes, paced);
     if (decoder.failed())
         return std::nullopt;
     text.truncate(end - text.constData());
     return text;
+}
+
+std::optional<QString> decodeStrictly(Encoding encoding, QByteArrayView bytes)
+{
+    platform::PacedStopCheck neverStops;
+    return decodeStrictly(encoding, bytes, neverStops);
 }
 
 namespace {
@@ -313,7 +352,41 @@ Encoder::Encoder(Encoding encoding)
     makeQtEncoder(m_encoder, encoding);
 }
 
+Encoder::Encoder(Encoding encoding, platform::PacedStopCheck& paced)
+    : Encoder(encoding)
+{
+    m_paced = &paced;
+}
+
 std::optional<QByteArray> Encoder::operator()(QStringView text)
+{
+    QByteArray bytes;
+    const bool written = write(text, [&bytes](QStringView, QByteArray piece) {
+        if (bytes.isEmpty())
+            bytes = std::move(piece);
+        else
+            bytes += piece;
+        return true;
+    });
+    if (!written)
+        return std::nullopt;
+    return bytes;
+}
+
+bool Encoder::write(QStringView text, const std::function<bool(QStringView piece, QByteArray bytes)>& take)
+{
+    platform::PacedStopCheck nobody;
+    for (platform::Piece& piece : (m_paced ? *m_paced : nobody).pieces(text.size())) {
+        piece.to = textPieceEnd(m_encoding, text, piece);
+        const QStringView part = text.sliced(piece.from, piece.size());
+        std::optional<QByteArray> bytes = this->piece(part);
+        if (!bytes || !take(part, std::move(*bytes)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> Encoder::piece(QStringView text)
 {
     if (m_encoding == Encoding::Utf8)
         return text.toUtf8();

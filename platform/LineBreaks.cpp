@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 
 namespace platform {
 
@@ -28,17 +29,18 @@ QString withLineFeeds(QString text)
     return text;
 }
 
-SplitLines splitLineBreaks(QString text, const StopCheck& stop)
+SplitLines splitLineBreaks(QString text, PacedStopCheck& paced)
 {
     SplitLines out;
     // Each piece searched for each break while it is at hand, rather than the whole text once for each.
     bool otherBreaks = false;
-    for (qsizetype from = 0; from < text.size() && !otherBreaks; from += kStopLookInterval) {
-        stop();
-        const QStringView piece = QStringView(text).sliced(from, std::min(kStopLookInterval, text.size() - from));
-        otherBreaks = piece.contains(QLatin1Char('\r'))
+    for (const Piece& piece : paced.pieces(text.size())) {
+        const QStringView stretch = QStringView(text).sliced(piece.from, piece.size());
+        otherBreaks = stretch.contains(QLatin1Char('\r'))
             || std::any_of(kUnicodeBreaks, std::end(kBreakTexts),
-                           [&piece](QStringView breakText) { return piece.contains(breakText.front()); });
+                           [&stretch](QStringView breakText) { return stretch.contains(breakText.front()); });
+        if (otherBreaks)
+            break;
     }
     if (!otherBreaks) {
         out.text = std::move(text);  // "\n" alone, or no break at all
@@ -46,12 +48,15 @@ SplitLines splitLineBreaks(QString text, const StopCheck& stop)
     }
     QByteArray kinds;
     qsizetype counts[kLineBreakKinds] = {};
-    QString lines(text.size(), Qt::Uninitialized);
-    QChar* to = lines.data();
-    const QChar* const end = text.constEnd();
-    for (const QChar* p = text.constBegin(); p < end;) {
-        stop();
-        const QChar* const pieceEnd = p + std::min<qsizetype>(kStopLookInterval, end - p);
+    // In place, for no break is shorter than the "\n" it becomes: a copy of a large text would be one
+    // more block to let go of at once.
+    QChar* const begin = text.data();
+    const QChar* const end = begin + text.size();
+    const QChar* p = begin;
+    QChar* to = begin;
+    for (const Piece& piece : paced.pieces(text.size())) {
+        // A "\r\n" across the piece's end is taken whole: the next piece starts after it.
+        const QChar* const pieceEnd = begin + piece.to;
         while (p < pieceEnd) {
             LineBreak kind;
             switch (p->unicode()) {
@@ -80,8 +85,8 @@ SplitLines splitLineBreaks(QString text, const StopCheck& stop)
             p += kBreakTexts[kind].size();
         }
     }
-    lines.truncate(to - lines.constData());
-    out.text = std::move(lines);
+    text.truncate(to - begin);
+    out.text = std::move(text);
     // Lines the text gains end as most of the file's lines do, with one of the ordinary breaks.
     LineBreak usual = Lf;
     if (counts[CrLf] > counts[Lf] && counts[CrLf] >= counts[Cr])
@@ -102,34 +107,55 @@ LineBreakForms<QString> lineBreakTexts(const QByteArray& usualBreak)
     return out;
 }
 
+namespace {
+
+// The view of a text's characters or bytes.
 template <class Text>
-std::optional<Text> withLineBreaks(Text text, const QByteArray& breaks, const LineBreakForms<Text>& forms)
+using ViewOf = std::conditional_t<std::is_same_v<Text, QString>, QStringView, QByteArrayView>;
+
+template <class Text>
+qsizetype lineFeeds(const Text& text, PacedStopCheck& paced)
+{
+    qsizetype count = 0;
+    for (const Piece& piece : paced.pieces(text.size()))
+        count += ViewOf<Text>(text.constData() + piece.from, piece.size()).count('\n');
+    return count;
+}
+
+}  // namespace
+
+template <class Text>
+std::optional<Text> withLineBreaks(Text text, const QByteArray& breaks, const LineBreakForms<Text>& forms,
+                                   PacedStopCheck& paced)
 {
     const auto form = [&forms](char kind) -> const std::optional<Text>& {
         const auto k = static_cast<unsigned char>(kind);
         return forms[k < forms.size() ? k : std::size_t(UsualBreak)];
     };
-    if (breaks.isEmpty() || text.count('\n') != breaks.size()) {
-        if (*forms[UsualBreak] != Text("\n"))
-            text.replace('\n', *forms[UsualBreak]);
+    const bool marked = !breaks.isEmpty() && lineFeeds(text, paced) == breaks.size();
+    if (!marked && *forms[UsualBreak] == Text("\n"))
         return text;
-    }
+    // Copied a piece at a time, with each "\n" made its break on the way: a line can be the whole text.
     Text out;
-    out.reserve(text.size() + 2 * breaks.size());
-    qsizetype from = 0;
-    for (const char kind : breaks) {
-        if (!form(kind))
-            return std::nullopt;
-        const qsizetype at = text.indexOf('\n', from);
-        out.append(text.constData() + from, at - from);
-        out += *form(kind);
-        from = at + 1;
+    out.reserve(text.size() + 2 * (marked ? breaks.size() : lineFeeds(text, paced)));
+    qsizetype line = 0;
+    for (const Piece& piece : paced.pieces(text.size())) {
+        qsizetype from = piece.from;
+        for (qsizetype at; (at = ViewOf<Text>(text.constData(), piece.to).indexOf('\n', from)) >= 0; from = at + 1) {
+            const std::optional<Text>& breakForm = marked ? form(breaks[line++]) : forms[UsualBreak];
+            if (!breakForm)
+                return std::nullopt;
+            out.append(text.constData() + from, at - from);
+            out += *breakForm;
+        }
+        out.append(text.constData() + from, piece.to - from);
     }
-    out.append(text.constData() + from, text.size() - from);
     return out;
 }
 
-template std::optional<QString> withLineBreaks(QString, const QByteArray&, const LineBreakForms<QString>&);
-template std::optional<QByteArray> withLineBreaks(QByteArray, const QByteArray&, const LineBreakForms<QByteArray>&);
+template std::optional<QString> withLineBreaks(QString, const QByteArray&, const LineBreakForms<QString>&,
+                                               PacedStopCheck&);
+template std::optional<QByteArray> withLineBreaks(QByteArray, const QByteArray&, const LineBreakForms<QByteArray>&,
+                                                  PacedStopCheck&);
 
 }  // namespace platform

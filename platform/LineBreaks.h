@@ -28,8 +28,8 @@ struct SplitLines {
     QByteArray usualBreak = "\n";  // the one most lines end with, among "\n", "\r\n" and "\r"
     QByteArray breaks;  // the LineBreak of each "\n" of the text, when they are not all the usual one
 };
-// Looks at `stop` as it goes through the text (see platform/Stopping.h).
-SplitLines splitLineBreaks(QString text, const StopCheck& stop = {});
+// Tells `paced` of its work (see platform/Stopping.h).
+SplitLines splitLineBreaks(QString text, PacedStopCheck& paced);
 
 // Each kind of break as a text or the bytes of an encoding hold it; none for a kind that cannot be
 // written there.
@@ -41,8 +41,10 @@ LineBreakForms<QString> lineBreakTexts(const QByteArray& usualBreak);
 
 // The text, or its bytes in an encoding where "\n" is one byte that stands for itself, with each
 // "\n" made into the break its mark names, or into the usual break where the marks do not fit;
-// nothing when a mark names a break that has no form. Made for QString and QByteArray.
+// nothing when a mark names a break that has no form. Made for QString and QByteArray; tells
+// `paced` of its work.
 template <class Text>
-std::optional<Text> withLineBreaks(Text text, const QByteArray& breaks, const LineBreakForms<Text>& forms);
+std::optional<Text> withLineBreaks(Text text, const QByteArray& breaks, const LineBreakForms<Text>& forms,
+                                   PacedStopCheck& paced);
 
 }  // namespace platform

@@ -45,44 +45,37 @@ const QString kWesternLong[] = {
     QStringLiteral("Grüße aus München: Die Straßenbahn fährt heute später – bitte um Geduld. Schöne Woche!"),
 };
 
-// The most CPU time a reading may spend between two looks for a stop, or from its start to the
-// first: 5 to 25 ms here, busy or not. A step of the reading that does not look goes through the
-// whole of the test's documents at once: 150 ms or more.
-constexpr double kLongestWorkBetweenLooksMs = 80;
-// Not told under the sanitizers: their allocator takes up to 0.6 s of CPU to let go of a block of
-// these documents' size on a busy machine, as long as a step without a look takes there.
+// The most CPU time a reading may spend without a look for a stop: between two looks, from its
+// start to the first, or from the last to its return. Far above what its longest step takes beside
+// a busy machine's other work, and below what a step of it that told nobody of its work takes over
+// these documents.
+constexpr double kLongestWithoutALookMs = 40;
+// Not told under the sanitizers: their allocator takes longer to let go of a block of these
+// documents' size than a step that tells nobody of its work takes.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kWorkBetweenLooksIsTold = false;
 #else
 constexpr bool kWorkBetweenLooksIsTold = true;
 #endif
 
-// A decoding of the bytes, with the most CPU time it spent between two of its looks for a stop, or
-// from its start to the first. The last look comes once the work is done: what follows it only lets
-// go of memory, as giving up would. A step that does not look is that long every time, where a busy
-// machine's page faults lengthen a step only now and then (one of 5 to 25 ms took 105 ms beside 48
-// busy processes): a decoding over `boundMs` is timed once more, and the shorter counts.
-struct TimedDecoding {
-    DecodedDocument document;
+// A reading of the file, with the most CPU time it spent without a look for a stop.
+struct TimedReading {
+    DocumentFile::ReadResult result;
     double longestMs = 0;
     std::size_t looks = 0;
 };
 
-TimedDecoding decodeTimingLooks(const QByteArray& bytes, double boundMs)
+TimedReading readTimingLooks(const QString& path)
 {
-    TimedDecoding out;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<double> looks{threadCpuMilliseconds()};
-        DecodedDocument document =
-            DocumentFile::decode(bytes, platform::StopCheck([&looks] { looks.push_back(threadCpuMilliseconds()); }));
-        double longest = 0;
-        for (std::size_t i = 1; i < looks.size(); ++i)
-            longest = std::max(longest, looks[i] - looks[i - 1]);
-        if (attempt == 0 || longest < out.longestMs)
-            out = {std::move(document), longest, looks.size() - 1};
-        if (!kWorkBetweenLooksIsTold || out.longestMs < boundMs)
-            break;
-    }
+    std::vector<double> times;
+    times.reserve(1 << 16);
+    times.push_back(threadCpuMilliseconds());
+    TimedReading out;
+    out.result = DocumentFile::read(path, platform::StopCheck([&times] { times.push_back(threadCpuMilliseconds()); }));
+    times.push_back(threadCpuMilliseconds());
+    for (std::size_t i = 1; i < times.size(); ++i)
+        out.longestMs = std::max(out.longestMs, times[i] - times[i - 1]);
+    out.looks = times.size() - 2;
     return out;
 }
 
@@ -119,7 +112,6 @@ private slots:
     void aCharacterAcrossAPieceReadsWhole();
     void aReadingLooksForAStopOften_data();
     void aReadingLooksForAStopOften();
-    void aReadingOfKeptLinesLooksForAStop();
     void aReadingStopsAtTheLookThatSeesTheStop();
 };
 
@@ -533,9 +525,10 @@ void DocumentFileTest::readTakesTheWholeFileWhateverSizeItClaims()
 
 void DocumentFileTest::aCharacterAcrossAPieceReadsWhole_data()
 {
-    // A large document is decoded a piece at a time, each piece ending where a character starts:
-    // here a character of several bytes stands across the end of the first piece (of the bytes
-    // after the byte-order mark).
+    // A large document is decoded a piece at a time, each piece ending where a character starts and
+    // the decoder stands as at the start, and its text written a piece at a time likewise: here
+    // a character of several bytes, or one that only a set switched to earlier can read, stands
+    // across the end of the first piece (of the bytes after the byte-order mark, or of the text).
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<QString>("text");
@@ -543,6 +536,8 @@ void DocumentFileTest::aCharacterAcrossAPieceReadsWhole_data()
     const qsizetype piece = platform::kStopLookInterval;
     const QString utf8 = QString(piece - 1, QLatin1Char('a')) + QStringLiteral("あ\n");
     QTest::newRow("UTF-8") << utf8.toUtf8() << Encoding::Utf8 << utf8;
+    const QString textPair = QString(piece - 1, QLatin1Char('a')) + QStringLiteral("😀b");
+    QTest::newRow("UTF-8, a surrogate pair across the text's piece") << textPair.toUtf8() << Encoding::Utf8 << textPair;
     // The pair's low surrogate starts the second piece.
     const QString pair = QString(piece / 2 - 1, QLatin1Char('a')) + QStringLiteral("😀b");
     QTest::newRow("UTF-16LE, a surrogate pair") << QByteArray("\xFF\xFE") + encoded("UTF-16LE", pair)
@@ -558,6 +553,13 @@ void DocumentFileTest::aCharacterAcrossAPieceReadsWhole_data()
         text += QString(piece - 1 - encoded(name, text).size(), QLatin1Char('a')) + QStringLiteral("漢字です。\n");
         QTest::newRow(name) << encoded(name, text) << encoding << text;
     }
+    // ISO-2022-JP's escapes switch sets for all that follows: kanji from a few bytes before the end
+    // of the bytes' piece and the text's, and JIS X 0201's Roman letters (its "¥" where ASCII has
+    // "\\"), which a line feed does not end.
+    const QString kanji = QString(piece - 4, QLatin1Char('a')) + QStringLiteral("漢字です。\n日本\n");
+    QTest::newRow("ISO-2022-JP, kanji") << encoded("ISO-2022-JP", kanji) << Encoding::Iso2022Jp << kanji;
+    const QString roman = QString(piece - 3, QLatin1Char('a')) + QStringLiteral("¥b\n¥c\\d日本\n");
+    QTest::newRow("ISO-2022-JP, Roman letters") << encoded("ISO-2022-JP", roman) << Encoding::Iso2022Jp << roman;
 }
 
 void DocumentFileTest::aCharacterAcrossAPieceReadsWhole()
@@ -569,84 +571,89 @@ void DocumentFileTest::aCharacterAcrossAPieceReadsWhole()
     const DecodedDocument decoded = DocumentFile::decode(bytes);
     QCOMPARE(decoded.format.encoding, encoding);
     QVERIFY(decoded.text == text);
+    // Written in pieces as the encoder writes the whole: no line is kept as read.
+    QVERIFY(!decoded.format.keptLines);
+    QVERIFY(DocumentFile::encodeForSaving(decoded.text, decoded.lineBreaks, decoded.format).bytes == bytes);
 }
 
 void DocumentFileTest::aReadingLooksForAStopOften_data()
 {
-    // Large documents that take each way through the decoding: the encodings tried on the bytes,
-    // the character-set detector, the check that the text gives the bytes back, and the line breaks
-    // made "\n".
+    // Large documents that take each way through the reading: the encodings tried on the bytes, the
+    // character-set detector, the check that the text gives the bytes back, the lines kept as read
+    // and their check, and the line breaks made "\n"; lines of a few words, and one line of the whole
+    // document. A unit of bytes is repeated to fill it, with the middle bytes once in its middle.
     QTest::addColumn<QByteArray>("byteOrderMark");
-    QTest::addColumn<QByteArray>("encodingName");  // Qt's
-    QTest::addColumn<QString>("line");  // repeated to fill the document
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QString>("unitText");  // as read
+    QTest::addColumn<QByteArray>("middle");
+    QTest::addColumn<QString>("middleText");
     QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("keepsLines");
 
     const QString crlf = QStringLiteral("\r\n");
-    QTest::newRow("Shift_JIS, lines broken by CR LF") << QByteArray() << QByteArray("Shift_JIS") << kJapaneseLong[0] + crlf
-                                                      << Encoding::ShiftJis;
-    QTest::newRow("Shift_JIS in one line") << QByteArray() << QByteArray("Shift_JIS")
-                                           << QString(kJapaneseLong[1]).remove(QLatin1Char('\n')) << Encoding::ShiftJis;
-    QTest::newRow("EUC-JP") << QByteArray() << QByteArray("EUC-JP") << kJapaneseLong[1] + crlf << Encoding::EucJp;
-    QTest::newRow("UTF-8") << QByteArray() << QByteArray("UTF-8") << kJapaneseLong[0] + crlf << Encoding::Utf8;
-    QTest::newRow("UTF-16LE with its byte-order mark") << QByteArray("\xFF\xFE") << QByteArray("UTF-16LE")
-                                                       << kWesternLong[1] + crlf << Encoding::Utf16LE;
-    QTest::newRow("Windows-1252") << QByteArray() << QByteArray("windows-1252") << kWesternLong[0] + crlf
-                                  << Encoding::Windows1252;
+    const QString oneLine = QString(kJapaneseLong[1]).remove(QLatin1Char('\n'));
+    const QString secondForm = QString::fromUtf8("纊");
+    const QByteArray secondFormBytes("\xED\x40");  // its NEC-selected form: the encoder writes FA 5C
+    const auto read = [](QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    const auto add = [&](const char* name, const char* encodingName, const QString& unit, Encoding encoding) {
+        QTest::newRow(name) << QByteArray() << encoded(encodingName, unit) << read(unit) << QByteArray() << QString()
+                            << encoding << false;
+    };
+    add("Shift_JIS, lines broken by CR LF", "Shift_JIS", kJapaneseLong[0] + crlf, Encoding::ShiftJis);
+    add("Shift_JIS in one line", "Shift_JIS", oneLine, Encoding::ShiftJis);
+    QTest::newRow("Shift_JIS, a second form on every line")
+        << QByteArray() << encoded("Shift_JIS", kJapaneseLong[0]) + secondFormBytes + "\r\n"
+        << read(kJapaneseLong[0]) + secondForm + QLatin1Char('\n') << QByteArray() << QString() << Encoding::ShiftJis
+        << true;
+    QTest::newRow("Shift_JIS in one line with a second form in its middle")
+        << QByteArray() << encoded("Shift_JIS", oneLine) << oneLine << secondFormBytes << secondForm
+        << Encoding::ShiftJis << true;
+    add("EUC-JP", "EUC-JP", kJapaneseLong[1] + crlf, Encoding::EucJp);
+    add("ISO-2022-JP", "ISO-2022-JP", kJapaneseLong[1] + crlf, Encoding::Iso2022Jp);
+    // A space between the units: an escape that only leads to another is not ISO-2022-JP.
+    add("ISO-2022-JP in one line", "ISO-2022-JP", oneLine + QLatin1Char(' '), Encoding::Iso2022Jp);
+    add("UTF-8", "UTF-8", kJapaneseLong[0] + crlf, Encoding::Utf8);
+    QTest::newRow("UTF-16LE with its byte-order mark")
+        << QByteArray("\xFF\xFE") << encoded("UTF-16LE", kWesternLong[1] + crlf) << read(kWesternLong[1] + crlf)
+        << QByteArray() << QString() << Encoding::Utf16LE << false;
+    add("Windows-1252", "windows-1252", kWesternLong[0] + crlf, Encoding::Windows1252);
 }
 
 void DocumentFileTest::aReadingLooksForAStopOften()
 {
-    // A reading nobody waits for any more is given up at its next look for a stop: its decoding
-    // looks often enough, at each step, that a stop is seen within a few hundredths of a second of
-    // its work. (The reading of the file is counted in bytes by aReadingStopsAtTheLookThatSeesTheStop.)
+    // A reading nobody waits for any more is given up at its next look for a stop: every step of it,
+    // from the reading of the file to its return and within a line as well, looks often enough that
+    // a stop is seen within a few hundredths of a second of its work.
     QFETCH(QByteArray, byteOrderMark);
-    QFETCH(QByteArray, encodingName);
-    QFETCH(QString, line);
+    QFETCH(QByteArray, unit);
+    QFETCH(QString, unitText);
+    QFETCH(QByteArray, middle);
+    QFETCH(QString, middleText);
     QFETCH(Encoding, encoding);
+    QFETCH(bool, keepsLines);
 
-    constexpr qsizetype kDocumentBytes = 48 * 1024 * 1024;
-    const QByteArray lineBytes = encoded(encodingName.constData(), line);
-    const qsizetype lines = kDocumentBytes / lineBytes.size();
-    const QByteArray bytes = byteOrderMark + lineBytes.repeated(lines);
+    constexpr qsizetype kDocumentBytes = 60 * 1024 * 1024;
+    const qsizetype units = kDocumentBytes / unit.size();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    writeFileBytes(path, byteOrderMark + unit.repeated(units / 2) + middle + unit.repeated(units - units / 2));
 
-    const TimedDecoding timed = decodeTimingLooks(bytes, kLongestWorkBetweenLooksMs);
-    const DecodedDocument& document = timed.document;
+    const TimedReading timed = readTimingLooks(path);
+    QVERIFY2(timed.result.document, qPrintable(timed.result.error));
+    const DecodedDocument& document = *timed.result.document;
     QCOMPARE(document.format.encoding, encoding);
-    QVERIFY(document.text == QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")).repeated(lines));
+    QCOMPARE(document.format.keptLines && !document.format.keptLines->isEmpty(), keepsLines);
+    QVERIFY(document.text == unitText.repeated(units / 2) + middleText + unitText.repeated(units - units / 2));
     if (kWorkBetweenLooksIsTold) {
-        QVERIFY2(timed.longestMs < kLongestWorkBetweenLooksMs,
-                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(timed.longestMs).arg(timed.looks)));
-    }
-}
-
-void DocumentFileTest::aReadingOfKeptLinesLooksForAStop()
-{
-    // A document whose every line is kept as read: its lines are split, sought among the lines the
-    // encoder would write otherwise and checked, looking for a stop as they go. Each of those steps
-    // makes tables of hundreds of thousands of lines, whose memory alone (the kernel's page faults,
-    // which a busy machine slows most) takes up to 40 ms of CPU between two looks quiet, 106 ms
-    // beside 48 busy processes and 303 ms beside them and the sanitizer suite. Without the looks the
-    // longest step takes 0.9 s quiet and 1.6 s busy.
-    constexpr double kLongestMs = 600;
-    const QString line = kJapaneseLong[0] + QString::fromUtf8("纊");
-    const QByteArray lineBytes = encoded("Shift_JIS", kJapaneseLong[0]) + QByteArray("\xED\x40\r\n");
-    const qsizetype lines = 48 * 1024 * 1024 / lineBytes.size();
-    const TimedDecoding timed = decodeTimingLooks(lineBytes.repeated(lines), kLongestMs);
-    const DecodedDocument& document = timed.document;
-    QCOMPARE(document.format.encoding, Encoding::ShiftJis);
-    QVERIFY(document.format.keptLines && !document.format.keptLines->isEmpty());
-    const QString lineRead = QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n');
-    QVERIFY(document.text == lineRead.repeated(lines));
-    if (kWorkBetweenLooksIsTold) {
-        QVERIFY2(timed.longestMs < kLongestMs,
-                 qPrintable(QStringLiteral("%1 ms of CPU between two of %2 looks").arg(timed.longestMs).arg(timed.looks)));
+        QVERIFY2(timed.longestMs < kLongestWithoutALookMs,
+                 qPrintable(QStringLiteral("%1 ms of CPU without a look, among %2 looks").arg(timed.longestMs).arg(timed.looks)));
     }
 }
 
 void DocumentFileTest::aReadingStopsAtTheLookThatSeesTheStop()
 {
-    // The file is read a piece at a time, with a look before each. Stopped at any of its looks, from
-    // the first (before the file is read) to the last (after the line breaks), the reading ends
+    // The file is read a piece at a time, each told to the reading's paced check, which looks after
+    // each. Stopped at any of the reading's looks, from the first to the last, the reading ends
     // there: what the look throws comes out of it, and it looks no more.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.txt"));
