@@ -28,6 +28,7 @@ Pieces::Iterator::Iterator(PacedStopCheck& paced, qsizetype from, qsizetype size
     , m_piece{from, std::min(size, from + kStopLookInterval)}
     , m_size(size)
 {
+    m_paced.worked(0);
 }
 
 Pieces::Iterator& Pieces::Iterator::operator++()

@@ -71,16 +71,18 @@ public:
     void worked(qsizetype amount) { if ((m_since += amount) >= kStopLookInterval) look(); }
 
     // The work from `from` to `size` in pieces of kStopLookInterval, each told as done once the loop
-    // over them moves on: for (platform::Piece& piece : paced.pieces(text.size())) ... A loop may
-    // end a piece elsewhere (where a character starts) by moving its `to` forward; the next starts
-    // there.
+    // over them moves on, with a look that is due taken before the first:
+    // for (platform::Piece& piece : paced.pieces(text.size())) ... A loop may end a piece elsewhere
+    // (where a character starts) by moving its `to` forward; the next starts there.
     Pieces pieces(qsizetype size, qsizetype from = 0);
 
 private:
     void look();
 
     StopCheck m_stop;
-    qsizetype m_since = 0;
+    // Due at once, so that the task's first work looks first: a task given up before it started
+    // does none of it.
+    qsizetype m_since = kStopLookInterval;
 };
 
 class Pieces {
