@@ -700,8 +700,8 @@ void KeptBytesTest::editsThatFindNothingStayLinear()
     qInfo("%.2f s of the thread's time", seconds);
     QVERIFY(!encoded.fellBackToUtf8);
     QCOMPARE(textcodecs::decodeStrictly(Encoding::ShiftJis, encoded.bytes), edited);
-    // 0.07 s here, 1.5 s under the sanitizers (2.6 s on a busy machine); a diff that is not bounded
-    // takes 19 s unsanitized.
+    // Far above what the bounded diff takes, busy or under the sanitizers, and far below what a diff
+    // that is not bounded takes.
 #if defined(__SANITIZE_ADDRESS__)
     constexpr double kMostSeconds = 30;
 #else
