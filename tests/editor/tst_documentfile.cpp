@@ -65,17 +65,43 @@ struct TimedReading {
     std::size_t looks = 0;
 };
 
-TimedReading readTimingLooks(const QString& path)
+// The CPU times of a reading's stretches without a look: from its start to the first look, between
+// two looks, and from the last to its return.
+std::vector<double> stretchesOf(const QString& path, DocumentFile::ReadResult* result = nullptr)
 {
     std::vector<double> times;
     times.reserve(1 << 16);
     times.push_back(threadCpuMilliseconds());
-    TimedReading out;
-    out.result = DocumentFile::read(path, platform::StopCheck([&times] { times.push_back(threadCpuMilliseconds()); }));
+    DocumentFile::ReadResult read =
+        DocumentFile::read(path, platform::StopCheck([&times] { times.push_back(threadCpuMilliseconds()); }));
     times.push_back(threadCpuMilliseconds());
-    for (std::size_t i = 1; i < times.size(); ++i)
-        out.longestMs = std::max(out.longestMs, times[i] - times[i - 1]);
-    out.looks = times.size() - 2;
+    if (result)
+        *result = std::move(read);
+    std::vector<double> stretches(times.size() - 1);
+    for (std::size_t i = 0; i < stretches.size(); ++i)
+        stretches[i] = times[i + 1] - times[i];
+    return stretches;
+}
+
+// The file read three times, each stretch taken at its shortest. A step that tells nobody of its
+// work is long in every reading; a machine busy with other work (or a virtual machine's host) now
+// and then lengthens one stretch or another, rarely the same one each time. Readings that looked
+// a different number of times are compared by their longest stretches instead.
+TimedReading readTimingLooks(const QString& path)
+{
+    TimedReading out;
+    std::vector<double> shortest = stretchesOf(path, &out.result);
+    double shortestLongest = *std::max_element(shortest.begin(), shortest.end());
+    bool aligned = true;
+    for (int again = 0; again < 2; ++again) {
+        const std::vector<double> stretches = stretchesOf(path);
+        shortestLongest = std::min(shortestLongest, *std::max_element(stretches.begin(), stretches.end()));
+        aligned = aligned && stretches.size() == shortest.size();
+        for (std::size_t i = 0; aligned && i < stretches.size(); ++i)
+            shortest[i] = std::min(shortest[i], stretches[i]);
+    }
+    out.longestMs = aligned ? *std::max_element(shortest.begin(), shortest.end()) : shortestLongest;
+    out.looks = shortest.size() - 1;
     return out;
 }
 
