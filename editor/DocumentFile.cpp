@@ -35,18 +35,6 @@ bool givesBack(Encoding encoding, QStringView text, QByteArrayView bytes, platfo
     return same && at == bytes.size();
 }
 
-// Whether the two are the same bytes, compared piece by piece.
-bool sameBytes(QByteArrayView bytes, QByteArrayView others, platform::PacedStopCheck& paced)
-{
-    if (bytes.size() != others.size())
-        return false;
-    for (const platform::Piece& piece : paced.pieces(bytes.size())) {
-        if (bytes.sliced(piece.from, piece.size()) != others.sliced(piece.from, piece.size()))
-            return false;
-    }
-    return true;
-}
-
 // The text in the format's encoding (see DocumentFile::encode); keptFromNowOn, when given, receives
 // the lines to keep as these bytes hold them.
 std::optional<QByteArray> encodeKeeping(const QString& text, const QByteArray& lineBreaks, const DocumentFormat& format,
@@ -102,7 +90,7 @@ std::optional<DecodedDocument> exactDocument(EncodingReading&& reading, platform
     if (!out.format.keptLines)
         return std::nullopt;
     const std::optional<QByteArray> written = encodeKeeping(out.text, out.lineBreaks, out.format, nullptr, paced);
-    if (!written || !sameBytes(*written, reading.body, paced))
+    if (!written || !platform::sameInPieces(QByteArrayView(*written), QByteArrayView(reading.body), paced))
         return std::nullopt;
     return out;
 }

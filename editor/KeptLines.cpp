@@ -24,23 +24,12 @@ size_t hashOf(QStringView text, platform::PacedStopCheck& paced)
     return hash;
 }
 
-bool sameText(QStringView text, QStringView other, platform::PacedStopCheck& paced)
-{
-    if (text.size() != other.size())
-        return false;
-    for (const platform::Piece& piece : paced.pieces(text.size())) {
-        if (text.sliced(piece.from, piece.size()) != other.sliced(piece.from, piece.size()))
-            return false;
-    }
-    return true;
-}
-
 // Where the long text's lines are in byLongText; -1 when it has none.
 qsizetype longTextAt(const KeptLines& kept, QStringView text, size_t hash, platform::PacedStopCheck& paced)
 {
     for (std::size_t at = 0; at < kept.byLongText.size(); ++at) {
         const auto& [textHash, lines] = kept.byLongText[at];
-        if (textHash == hash && sameText(text, kept.lines[lines.front()].text, paced))
+        if (textHash == hash && platform::sameInPieces(text, QStringView(kept.lines[lines.front()].text), paced))
             return qsizetype(at);
     }
     return -1;

@@ -117,4 +117,18 @@ private:
     qsizetype m_size;
 };
 
+// Whether the two texts (or byte arrays) are the same, compared a piece at a time: either can be a
+// whole document.
+template <typename View>
+bool sameInPieces(View one, View other, PacedStopCheck& paced)
+{
+    if (one.size() != other.size())
+        return false;
+    for (const Piece& piece : paced.pieces(one.size())) {
+        if (one.sliced(piece.from, piece.size()) != other.sliced(piece.from, piece.size()))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace platform

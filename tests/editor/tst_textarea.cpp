@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -188,6 +189,24 @@ QImage painted(QPlainTextEdit& edit)
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     return qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+}
+
+// Paragraphs that wrap over several screen lines of the test window, named.
+struct WrappedParagraph {
+    const char* name;
+    QString text;
+};
+
+std::vector<WrappedParagraph> wrappedParagraphs()
+{
+    return {
+        // Wrapped between characters: a line's end is also the next line's start.
+        {"Japanese", QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。").repeated(6).left(188)},
+        {"letters without a space", QStringLiteral("abcdefghij").repeated(30)},
+        {"Japanese with Latin words", QStringLiteral("テキストはUnicodeで保存され、QStringやUTF-8に変換される。").repeated(5)},
+        // Wrapped at spaces: the line's end is before the space, as Qt puts it.
+        {"English words", QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(8)},
+    };
 }
 
 enum class CaretPlace { Line1End, Line1Start, Line0, Line2, AfterTyping };
@@ -808,17 +827,6 @@ void TextAreaTest::endAndHomeKeepToTheScreenLine_data()
 
     const struct {
         const char* name;
-        QString paragraph;
-    } paragraphs[] = {
-        // Wrapped between characters: a line's end is also the next line's start.
-        {"Japanese", QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。").repeated(6).left(188)},
-        {"letters without a space", QStringLiteral("abcdefghij").repeated(30)},
-        {"Japanese with Latin words", QStringLiteral("テキストはUnicodeで保存され、QStringやUTF-8に変換される。").repeated(5)},
-        // Wrapped at spaces, as before.
-        {"English words", QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(8)},
-    };
-    const struct {
-        const char* name;
         const char* keys;
         CaretPlace place;
         Selected selected;
@@ -834,10 +842,10 @@ void TextAreaTest::endAndHomeKeepToTheScreenLine_data()
         {"End, Down", "End, Down", CaretPlace::Line2, Selected::Nothing},
         {"End, a letter typed", "End, X", CaretPlace::AfterTyping, Selected::Nothing},
     };
-    for (const auto& p : paragraphs) {
+    for (const WrappedParagraph& p : wrappedParagraphs()) {
         for (const auto& k : presses) {
             QTest::addRow("%s: %s", p.name, k.name)
-                << p.paragraph << QKeySequence(QString::fromLatin1(k.keys)) << k.place << k.selected;
+                << p.text << QKeySequence(QString::fromLatin1(k.keys)) << k.place << k.selected;
         }
     }
 }
@@ -990,17 +998,6 @@ void TextAreaTest::rightOfAScreenLinesLastCharacterIsItsEnd_data()
 
     const struct {
         const char* name;
-        QString paragraph;
-    } paragraphs[] = {
-        // Wrapped between characters: the line's end is also the next line's start.
-        {"Japanese", QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。").repeated(6).left(188)},
-        {"Japanese with Latin words", QStringLiteral("テキストはUnicodeで保存され、QStringやUTF-8に変換される。").repeated(5)},
-        {"letters without a space", QStringLiteral("abcdefghij").repeated(30)},
-        // Wrapped at spaces: before the space, as Qt puts it.
-        {"English words", QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(8)},
-    };
-    const struct {
-        const char* name;
         Gesture gesture;
     } gestures[] = {
         {"Down onto it", Gesture::DownOntoIt},
@@ -1010,9 +1007,9 @@ void TextAreaTest::rightOfAScreenLinesLastCharacterIsItsEnd_data()
         {"a drag", Gesture::Drag},
         {"a click on a selection up to the line's end", Gesture::ClickOnSelection},
     };
-    for (const auto& p : paragraphs) {
+    for (const WrappedParagraph& p : wrappedParagraphs()) {
         for (const auto& g : gestures)
-            QTest::addRow("%s: %s", p.name, g.name) << p.paragraph << g.gesture;
+            QTest::addRow("%s: %s", p.name, g.name) << p.text << g.gesture;
     }
 }
 
