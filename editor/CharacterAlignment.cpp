@@ -109,22 +109,44 @@ bool matchMiddle(QStringView a, QStringView b, qsizetype atA, qsizetype atB, Bud
     return true;
 }
 
-// The matches of a and b as matchMiddle gives them, their shared start and end first.
-void matchStretch(QStringView a, QStringView b, qsizetype atA, qsizetype atB, Budget& budget, Alignment& out)
+// How many characters a and b share at their start, at most `most`.
+qsizetype sharedStart(QStringView a, QStringView b, qsizetype most)
 {
-    const qsizetype most = std::min(a.size(), b.size());
     qsizetype start = 0;
     while (start < most && a[start] == b[start])
         ++start;
+    return start;
+}
+
+// How many characters a and b share at their end, at most `most`.
+qsizetype sharedEnd(QStringView a, QStringView b, qsizetype most)
+{
     qsizetype end = 0;
-    while (end < most - start && a[a.size() - 1 - end] == b[b.size() - 1 - end])
+    while (end < most && a[a.size() - 1 - end] == b[b.size() - 1 - end])
         ++end;
-    budget.spendAtMost(start + end);
+    return end;
+}
+
+// Matches the first `start` and the last `end` characters of a and b to each other, a's at atA in
+// the line and b's at atB in the other.
+void matchEnds(QStringView a, QStringView b, qsizetype start, qsizetype end, qsizetype atA, qsizetype atB,
+               Alignment& out)
+{
     for (qsizetype i = 0; i < start; ++i)
         out.from[atA + i] = atB + i;
     for (qsizetype i = 0; i < end; ++i)
         out.from[atA + a.size() - 1 - i] = atB + b.size() - 1 - i;
     out.matched += start + end;
+}
+
+// The matches of a and b as matchMiddle gives them, their shared start and end first.
+void matchStretch(QStringView a, QStringView b, qsizetype atA, qsizetype atB, Budget& budget, Alignment& out)
+{
+    const qsizetype most = std::min(a.size(), b.size());
+    const qsizetype start = sharedStart(a, b, most);
+    const qsizetype end = sharedEnd(a, b, most - start);
+    budget.spendAtMost(start + end);
+    matchEnds(a, b, start, end, atA, atB, out);
     const QStringView restA = a.sliced(start, a.size() - start - end);
     const QStringView restB = b.sliced(start, b.size() - start - end);
     if (!restA.isEmpty() && !restB.isEmpty())
@@ -243,23 +265,15 @@ Alignment align(QStringView line, QStringView other, const std::vector<bool>& ke
     // The longer of the shared start and end first: a line that is the end of the other (the last
     // part of a line broken in two) is matched to its end, not to a character it shares at its start.
     const qsizetype most = std::min(line.size(), other.size());
-    qsizetype start = 0;
-    while (start < most && line[start] == other[start])
-        ++start;
-    qsizetype end = 0;
-    while (end < most && line[line.size() - 1 - end] == other[other.size() - 1 - end])
-        ++end;
+    qsizetype start = sharedStart(line, other, most);
+    qsizetype end = sharedEnd(line, other, most);
     if (end > start)
         start = std::min(start, most - end);
     else
         end = std::min(end, most - start);
     // Always matched, however little is left; each alignment costs its two lines at least.
     budget.spendAtMost(line.size() + other.size() + start + end);
-    for (qsizetype i = 0; i < start; ++i)
-        out.from[i] = i;
-    for (qsizetype i = 0; i < end; ++i)
-        out.from[line.size() - 1 - i] = other.size() - 1 - i;
-    out.matched = start + end;
+    matchEnds(line, other, start, end, 0, 0, out);
     const QStringView a = line.sliced(start, line.size() - start - end);
     const QStringView b = other.sliced(start, other.size() - start - end);
     if (!a.isEmpty() && !b.isEmpty())

@@ -9,16 +9,27 @@
 
 #include <ctime>
 
-inline qint64 threadCpuNanoseconds()
+// The time of a CPU-time clock: this thread's, or another's (pthread_getcpuclockid).
+inline qint64 cpuNanosecondsOf(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+inline double cpuMillisecondsOf(clockid_t clock)
+{
+    return static_cast<double>(cpuNanosecondsOf(clock)) / 1e6;
+}
+
+inline qint64 threadCpuNanoseconds()
+{
+    return cpuNanosecondsOf(CLOCK_THREAD_CPUTIME_ID);
 }
 
 inline double threadCpuMilliseconds()
 {
-    return static_cast<double>(threadCpuNanoseconds()) / 1e6;
+    return cpuMillisecondsOf(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // The CPU time the thread that made it has spent since.

@@ -668,10 +668,12 @@ bool TextArea::runEditAction(const QString& itemName)
     // Every item the front window does not take comes here first, Quit among them: only an edit of
     // the area waits for the whole text, and any other leaves the rest of a load to come, or to be
     // dropped with the window.
-    if (!isTextWidgetEditAction(itemName))
+    const std::optional<TextWidgetEditAction> action = textWidgetEditAction(itemName);
+    if (!action)
         return false;
     settleLoading();
-    return runTextWidgetEditAction(*m_edit, itemName, [this] { setSelText(QString()); });
+    runTextWidgetEditAction(*m_edit, *action, [this] { setSelText(QString()); });
+    return true;
 }
 
 }  // namespace platform

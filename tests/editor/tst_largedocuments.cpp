@@ -171,12 +171,7 @@ public:
     ReadingHeldBack& operator=(const ReadingHeldBack&) = delete;
 
 private:
-    double cpuMilliseconds() const
-    {
-        timespec now{};
-        clock_gettime(m_cpuClock, &now);
-        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    }
+    double cpuMilliseconds() const { return cpuMillisecondsOf(m_cpuClock); }
 
     QThreadPool& m_pool;
     QSemaphore m_held;
