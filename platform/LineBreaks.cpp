@@ -132,12 +132,16 @@ std::optional<Text> withLineBreaks(Text text, const QByteArray& breaks, const Li
         const auto k = static_cast<unsigned char>(kind);
         return forms[k < forms.size() ? k : std::size_t(UsualBreak)];
     };
-    const bool marked = !breaks.isEmpty() && lineFeeds(text, paced) == breaks.size();
-    if (!marked && *forms[UsualBreak] == Text("\n"))
+    const bool usualIsLineFeed = *forms[UsualBreak] == Text("\n");
+    if (breaks.isEmpty() && usualIsLineFeed)
+        return text;
+    const qsizetype feeds = lineFeeds(text, paced);
+    const bool marked = !breaks.isEmpty() && feeds == breaks.size();
+    if (!marked && usualIsLineFeed)
         return text;
     // Copied a piece at a time, with each "\n" made its break on the way: a line can be the whole text.
     Text out;
-    out.reserve(text.size() + 2 * (marked ? breaks.size() : lineFeeds(text, paced)));
+    out.reserve(text.size() + 2 * feeds);
     qsizetype line = 0;
     for (const Piece& piece : paced.pieces(text.size())) {
         qsizetype from = piece.from;
